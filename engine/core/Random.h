@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// The game's seeded random source. Int ranges exclude the upper bound, float ranges include both
+// ends. The mapping from raw numbers is our own, so a seed gives the same values everywhere.
+class Random {
+ public:
+  static void InitState(uint32_t seed);
+  // Integer in [min, max); returns min when max <= min.
+  static int Range(int min, int max);
+  // Float in [min, max].
+  static float Range(float min, float max);
+  // Float in [0, 1].
+  static float Value();
+  static uint32_t NextUInt();
+
+ private:
+  static std::mt19937& Engine();
+};
+
+}  // namespace engine

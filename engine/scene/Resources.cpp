@@ -1,0 +1,102 @@
+#include "engine/scene/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+
+#ifndef LONGSHOT_SOURCE_ASSETS
+#define LONGSHOT_SOURCE_ASSETS "assets"
+#endif
+
+namespace engine {
+namespace {
+
+struct AssetSlot {
+  std::function<std::any()> factory;
+  std::any value;
+  bool made = false;
+};
+
+std::map<std::string, Template, std::less<>>& Templates() {
+  static std::map<std::string, Template, std::less<>> templates;
+  return templates;
+}
+
+std::map<std::string, AssetSlot, std::less<>>& Assets() {
+  static std::map<std::string, AssetSlot, std::less<>> assets;
+  return assets;
+}
+
+std::filesystem::path& Root() {
+  static std::filesystem::path root = [] {
+    if (const char* env = std::getenv("LONGSHOT_ASSETS"); env && *env) return std::filesystem::path(env);
+    return std::filesystem::path(LONGSHOT_SOURCE_ASSETS);
+  }();
+  return root;
+}
+
+}  // namespace
+
+void Resources::RegisterTemplate(std::string path, Builder build) {
+  Template t{path, std::move(build)};
+  Templates()[std::move(path)] = std::move(t);
+}
+
+const Template* Resources::FindTemplate(std::string_view path) {
+  auto it = Templates().find(path);
+  return it == Templates().end() ? nullptr : &it->second;
+}
+
+GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
+  const Template* t = FindTemplate(path);
+  return t ? engine::Instantiate(*t, parent) : nullptr;
+}
+
+void Resources::RegisterAssetFactory(std::string path, std::function<std::any()> factory) {
+  Assets()[std::move(path)] = AssetSlot{std::move(factory), {}, false};
+}
+
+std::any* Resources::LoadAsset(std::string_view path) {
+  auto it = Assets().find(path);
+  if (it == Assets().end()) return nullptr;
+  AssetSlot& slot = it->second;
+  if (!slot.made) {
+    slot.value = slot.factory();
+    slot.made = true;
+  }
+  return &slot.value;
+}
+
+std::filesystem::path Resources::AssetRoot() { return Root(); }
+void Resources::SetAssetRoot(std::filesystem::path root) { Root() = std::move(root); }
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  for (const char* ext : {".txt", ""}) {
+    std::filesystem::path file = Root() / (std::string(path) + ext);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  return std::nullopt;
+}
+
+GameObject* Instantiate(const Template& source, GameObject* parent) {
+  if (!source.build) return nullptr;
+  BuildScope scope;
+  return source.build(parent);
+}
+
+GameObject* Instantiate(const Template& source, Vec3 position, const Quat& rotation, GameObject* parent) {
+  if (!source.build) return nullptr;
+  BuildScope scope;
+  GameObject* root = source.build(parent);
+  if (root) root->transform().SetPositionAndRotation(position, rotation);
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
+// World values are derived from the parent chain and cached until something above changes.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Local pose, relative to the parent.
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q);
+  Vec3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s);
+
+  // World pose.
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(const Quat& q);
+  Vec3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+  // Product of the scales down the chain (exact for unrotated or uniformly scaled chains).
+  Vec3 LossyScale() const;
+  void SetPositionAndRotation(Vec3 p, const Quat& q);
+
+  // Directions of the local axes in world space.
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+  const Mat4& LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+  Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f)); }
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+  Vec3 TransformVector(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
+
+  void Translate(Vec3 delta, bool worldSpace = false);
+  // Rotates by Euler degrees, about the local axes (default) or the world axes.
+  void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  // Turns +z towards the point, with +y as close to `up` as it can.
+  void LookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
+
+  // Hierarchy.
+  Transform* Parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+  const std::vector<Transform*>& Children() const { return children_; }
+  // Child by name, or by a path of names separated by '/' ("Body/Arm_L"); includes inactive ones.
+  Transform* Find(std::string_view path) const;
+  // Depth-first search of the whole subtree by name.
+  Transform* FindDeep(std::string_view name) const;
+  bool IsChildOf(const Transform* other) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // Counts every change of the world pose of this transform (including moves of a parent);
+  // systems that mirror the pose (physics, rendering) compare it to spot moves.
+  uint64_t Version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  void MarkDirty();
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  mutable Mat4 world_{1.0f};
+  mutable bool dirty_ = true;
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+
+// A fresh runtime for every test, with helpers to run frames.
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { runtime = std::make_unique<engine::Runtime>(); }
+  void TearDown() override { runtime.reset(); }
+
+  // Runs frames of 1/60 s.
+  void Frames(int count = 1) { runtime->RunFrames(count); }
+  void FrameOf(float seconds) { runtime->Frame(seconds); }
+
+  std::unique_ptr<engine::Runtime> runtime;
+};
