@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <typeinfo>
+
+#include "game/shared/TypeName.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+
+// A manager component reached through Instance, which is never empty: it falls back to an active
+// component of the type in the loaded scenes, and failing that creates one on a new object.
+template <class T>
+class ComponentSingleton : public engine::Component {
+ public:
+  static T* Instance() {
+    if (T* registered = instance_.Get()) return registered;
+    if (T* found = engine::FindObjectOfType<T>()) {
+      instance_.Reset(found);
+      return found;
+    }
+    auto* object = engine::GameObject::Create("ComponentSingleton<" + TypeName<T>() + ">");
+    T* created = object->AddComponent<T>();
+    // Creating the component registered it and ran Init through Awake.
+    if (!instance_.Get()) {
+      instance_.Reset(created);
+      static_cast<ComponentSingleton&>(*created).Init();
+    }
+    return created;
+  }
+  static bool HasInstance() { return instance_.Get() != nullptr; }
+
+ protected:
+  // The creation hook: registers the first component of the type and runs Init.
+  void Awake() override {
+    if (!instance_.Get()) {
+      instance_.Reset(static_cast<T*>(this));
+      Init();
+    }
+  }
+  // Any component of the type being destroyed clears the slot, registered or not.
+  void OnDestroy() override { instance_.Reset(); }
+  virtual void Init() = 0;
+
+
+ private:
+  static inline engine::Ref<T> instance_;
+};
