@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/RuntimeSystem.h"
+
+namespace engine {
+
+// The player's key-value store: int, float and string values by key, read with a default.
+//
+// Values live in memory; Save() writes the changed ones to the profile file in one transaction.
+// Before Open (and after Close) the store works in memory only, so plain unit tests need no file.
+// The file is an SQLite database with exactly one table:
+//   prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN ('int','float','string')),
+//         value NOT NULL)
+// holding ints as INTEGER, floats as REAL and strings as TEXT. Reading a key stored under another
+// type returns the default. A file that is not a database, or is damaged, is moved aside as
+// "<name>.corrupt-<unix time>" and a fresh profile is created in its place.
+class PlayerPrefs {
+ public:
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static void SetFloat(std::string_view key, float value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetString(std::string_view key, std::string_view value);
+
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Writes every change since the last save in one transaction. True when the file now holds
+  // every value (also when nothing changed); false when no file is open or the write failed (the
+  // changes stay pending and are tried again on the next save).
+  static bool Save();
+  // Saves when a change has waited at least the auto-save interval; true when it saved.
+  static bool SaveIfDue();
+  // Seconds a change may stay unsaved before SaveIfDue writes it (default 2).
+  static void SetAutoSaveInterval(double seconds);
+  static double AutoSaveInterval();
+
+  // Opens (or creates) the profile file and loads it. Changes made in memory before the call are
+  // kept on top of the file's values and written by the next save. False, with a log line, when no
+  // usable file could be opened; the store then keeps working in memory.
+  static bool Open(const std::filesystem::path& file);
+  // Saves, closes the file and forgets every value: the store is empty and in memory again.
+  static void Close();
+  static bool IsOpen();
+  // The open file, or an empty path.
+  static std::filesystem::path File();
+  // True while some change has not been written.
+  static bool IsDirty();
+};
+
+// Saves the store every few seconds while it holds unsaved changes, so a crash loses no more than
+// that. Add it to the runtime once: runtime.AddSystem(std::make_unique<PlayerPrefsAutoSave>()).
+class PlayerPrefsAutoSave : public RuntimeSystem {
+ public:
+  void FrameEnd() override { PlayerPrefs::SaveIfDue(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+namespace {
+
+// A private folder per test, and a store that starts empty and in memory.
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::Close();
+    PlayerPrefs::SetAutoSaveInterval(2.0);
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("prefs_test_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    file = dir / "profile.db";
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs SQL on the file through a connection of its own; returns the rows as "a|b|c" lines.
+  std::vector<std::string> Query(const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        if (c) row += "|";
+        const unsigned char* text = sqlite3_column_text(stmt, c);
+        row += text ? reinterpret_cast<const char*>(text) : "NULL";
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+  }
+  void Exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+  std::vector<fs::path> CorruptFiles() {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (std::string name = entry.path().filename().string();
+          name.starts_with("profile.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        out.push_back(entry.path());
+    return out;
+  }
+
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(PlayerPrefsTest, MissingKeysReadTheirDefaults) {
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("a", 7), 7);
+  EXPECT_EQ(PlayerPrefs::GetFloat("a", 1.5f), 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("a", "x"), "x");
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+// A key read as another type than it was stored under gives the reader's default.
+TEST_F(PlayerPrefsTest, ReadsUnderAnotherTypeGiveTheDefault) {
+  PlayerPrefs::SetInt("i", 5);
+  PlayerPrefs::SetFloat("f", 2.5f);
+  PlayerPrefs::SetString("s", "12");
+  struct Case {
+    const char* key;
+    int asInt;
+    float asFloat;
+    const char* asString;
+  } cases[] = {{"i", 5, -1.0f, "d"}, {"f", -1, 2.5f, "d"}, {"s", -1, -1.0f, "12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.asInt);
+    EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1.0f), c.asFloat);
+    EXPECT_EQ(PlayerPrefs::GetString(c.key, "d"), c.asString);
+    EXPECT_TRUE(PlayerPrefs::HasKey(c.key));
+  }
+  // Writing another type replaces the value and its type.
+  PlayerPrefs::SetString("i", "text");
+  EXPECT_EQ(PlayerPrefs::GetInt("i", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("i"), "text");
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::DeleteKey("a");
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, InMemoryStoreHasNoFileToSave) {
+  PlayerPrefs::SetInt("a", 1);
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(PlayerPrefs::IsDirty());
+}
+
+TEST_F(PlayerPrefsTest, FileHasExactlyTheProfileSchemaAndTypedValues) {
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  PlayerPrefs::SetInt("HasInit", 1);
+  PlayerPrefs::SetFloat("MaxDistanceX", -1.25f);
+  PlayerPrefs::SetString("GoldLong", "300");
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  EXPECT_EQ(Query("SELECT sql FROM sqlite_master WHERE type='table'"),
+            std::vector<std::string>{"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+                                     "CHECK(type IN ('int','float','string')), value NOT NULL)"});
+  EXPECT_EQ(
+      Query("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
+      (std::vector<std::string>{"GoldLong|string|text|300", "HasInit|int|integer|1", "MaxDistanceX|float|real|-1.25"}));
+  EXPECT_EQ(Query("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(PlayerPrefsTest, ChangesReachTheFileOnlyOnSave) {
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  PlayerPrefs::SetInt("a", 1);
+  EXPECT_TRUE(Query("SELECT * FROM prefs").empty());
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"1"});
+  EXPECT_FALSE(PlayerPrefs::IsDirty());
+
+  PlayerPrefs::DeleteKey("a");
+  PlayerPrefs::SetString("b", "x");
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Query("SELECT key FROM prefs"), std::vector<std::string>{"b"});
+
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("c", 3);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Query("SELECT key FROM prefs"), std::vector<std::string>{"c"});
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndReopen) {
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  PlayerPrefs::SetInt("int", -2147483647 - 1);
+  PlayerPrefs::SetFloat("float", 0.1f);
+  PlayerPrefs::SetString("string", std::string("it's \"quoted\"; DROP TABLE prefs;--"));
+  PlayerPrefs::Close();  // saves
+  EXPECT_FALSE(PlayerPrefs::HasKey("int"));
+
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  EXPECT_EQ(PlayerPrefs::GetInt("int"), -2147483647 - 1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("float"), 0.1f);
+  EXPECT_EQ(PlayerPrefs::GetString("string"), "it's \"quoted\"; DROP TABLE prefs;--");
+}
+
+TEST_F(PlayerPrefsTest, ChangesMadeBeforeOpenWinAndArePending) {
+  Exec(
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+      "('int','float','string')), value NOT NULL);"
+      "INSERT INTO prefs VALUES('kept','int',1),('changed','int',1),('deleted','int',1)");
+  PlayerPrefs::SetInt("changed", 2);
+  PlayerPrefs::SetInt("deleted", 0);
+  PlayerPrefs::DeleteKey("deleted");
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("changed"), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("deleted"));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Query("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"changed|2", "kept|1"}));
+}
+
+TEST_F(PlayerPrefsTest, AutoSaveWritesChangesThatHaveWaited) {
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue());  // nothing to save
+  PlayerPrefs::SetAutoSaveInterval(0.0);
+  PlayerPrefs::SetInt("a", 1);
+  EXPECT_TRUE(PlayerPrefs::SaveIfDue());
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"1"});
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue());  // clean again
+
+  // The frame-loop system does the same at the end of every frame.
+  PlayerPrefs::SetInt("a", 2);
+  engine::PlayerPrefsAutoSave system;
+  system.FrameEnd();
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"2"});
+}
+
+TEST_F(PlayerPrefsTest, ValueThatDoesNotFitItsTypeReadsAsDefaultWithALogLine) {
+  Exec(
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+      "('int','float','string')), value NOT NULL);"
+      "INSERT INTO prefs VALUES('bad','int','abc'),('huge','int',9999999999),('good','string','x')");
+  engine::LogCapture log;
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  EXPECT_EQ(PlayerPrefs::GetInt("bad", 4), 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("huge", 4), 4);
+  EXPECT_EQ(PlayerPrefs::GetString("good"), "x");
+  EXPECT_EQ(log.Count("\"bad\""), 1);
+  EXPECT_EQ(log.Count("\"huge\""), 1);
+}
+
+// Files that are not a profile are moved aside, never overwritten, and a fresh profile starts.
+TEST_F(PlayerPrefsTest, DamagedFilesAreMovedAsideAndAFreshProfileCreated) {
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"garbage", std::string("this is not a database at all\n", 30) + std::string(5000, 'x')},
+      {"truncated header", std::string("SQLite format 3\0\x10\x00\x01\x01", 20)},
+      {"other table layout", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    if (c.content.empty()) {
+      Exec("CREATE TABLE prefs(name TEXT, amount INTEGER); INSERT INTO prefs VALUES('x', 1)");
+    } else {
+      std::ofstream(file, std::ios::binary) << c.content;
+    }
+    const auto size = fs::file_size(file);
+
+    engine::LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    auto moved = CorruptFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(fs::file_size(moved[0]), size);  // kept as it was
+    EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_TRUE(log.Contains(moved[0].string()));
+
+    PlayerPrefs::SetInt("fresh", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    EXPECT_EQ(Query("SELECT key FROM prefs"), std::vector<std::string>{"fresh"});
+  }
+}
+
+TEST_F(PlayerPrefsTest, SecondDamageInTheSameSecondGetsItsOwnName) {
+  for (int i = 0; i < 2; ++i) {
+    std::ofstream(file, std::ios::binary) << "garbage garbage garbage garbage garbage garbage garbage" << i;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    PlayerPrefs::Close();
+  }
+  EXPECT_EQ(CorruptFiles().size(), 2u);
+}
+
+// A file that cannot be opened for another reason (here a folder in its place) is left alone.
+TEST_F(PlayerPrefsTest, UnopenableFileIsLeftAloneAndTheStoreStaysInMemory) {
+  fs::create_directories(file);
+  engine::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Open(file));
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_TRUE(CorruptFiles().empty());
+  EXPECT_TRUE(log.Contains("cannot open profile"));
+  PlayerPrefs::SetInt("a", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
+}
+
+}  // namespace
