@@ -12,7 +12,7 @@ const std::string& Component::Name() const { return gameObject_->Name(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  RefreshEnabledState();
+  if (gameObject_) RefreshEnabledState();  // a constructor may set it before the component is attached
 }
 
 bool Component::IsActiveAndEnabled() const {
