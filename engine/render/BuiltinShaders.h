@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Shader;
+
+// The shaders the engine ships, found by Shader::Find with these names:
+//   "Lit/VertexColor"        one directional light, hemispheric ambient, linear fog; vertex
+//                            colour × "_Color"; "_Flat" 1 (default) facets each triangle, 0 smooth.
+//                            "_LightPos" (xyz): when its w is 1 the light comes from that direction
+//                            in object space instead of the sun (ball models).
+//   "Lit/Textured"           the same × "_MainTex" (uv0, "_MainTex_ST").
+//   "Unlit/Color"            "_Color" × vertex colour, no light, fog.
+//   "Unlit/Texture"          "_MainTex" × "_Color" × vertex colour, fog.
+//   "Unlit/Transparent"      the same, alpha blended, queue 3000, no depth writes.
+//   "Lit/Transparent"        lit vertex colour with "_Color" alpha, blended, queue 3000.
+//   "Skybox/Gradient"        "_TopColor" → "_HorizonColor" by height ("_Exponent"), with cloud bands
+//                            "_FrontTex", "_RightTex", "_BackTex" (scrolled by their _ST offsets)
+//                            blended by their alpha times "_CloudStrength", around "_CloudHeight".
+//   "Outline/XRay"           the ball's outline: "_OutlineColor" where the object is hidden behind
+//                            scenery (depth test greater), a rim "_RimPower"; queue 3100.
+//   "MyShader/ShadowMat"     shadow casters: flat "_ShadowLightness", no culling, no depth writes;
+//                            tagged RenderType "RealTimeShadow" (also has an "Opaque" variant,
+//                            so ordinary opaque casters draw under a RenderType replacement).
+//   "Projector/Multiply"     multiplies "_ShadowTex" through the projector onto receivers, fading
+//                            to white by "_FalloffTex" (through the projector's depth) when set.
+//   "Particles/Alpha"        particles, alpha blended; "_MainTex" (default: a soft dot), "_TintColor".
+//   "Particles/Additive"     particles, additive.
+//   "Trail/Additive", "Trail/Alpha"   trail ribbons (vertex colour × "_TintColor").
+//   "UI/Sprite"              interface sprites ("_MainTex" × vertex colour); SpriteBatch's default.
+//   "UI/Text"                SDF text with outline and shadow; SpriteBatch's text shader.
+//   "UI/FlowLight"           sprite with a moving light band: reads "_WidthRate", "_HeightRate",
+//                            "_XOffset", "_YOffset" (the sprite's rectangle in its atlas),
+//                            "_FlowLightOffset" (band position 0..1), "_FlowLightPower".
+//   "Hidden/Error"           magenta; what a material on a missing shader draws with.
+class BuiltinShaders {
+ public:
+  // Makes the named built-in shader, or nullptr.
+  static std::shared_ptr<Shader> Make(std::string_view name);
+  static const std::vector<std::string_view>& Names();
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderComponent;
+
+// One mesh drawn with one material: what a render component hands the renderer.
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  Material* material = nullptr;
+  Mat4 model{1.0f};
+  // Index range of the mesh to draw (count -1: all).
+  int indexStart = 0;
+  int indexCount = -1;
+  // Skinned draws: bone matrices (bone local-to-world × bind pose); the model is then identity.
+  const std::vector<Mat4>* bones = nullptr;
+  RenderComponent* owner = nullptr;
+};
+
+// Base of everything the renderer draws: mesh, skinned mesh, particle and trail renderers.
+// Holds the materials; the object's layer decides which cameras and projectors see it.
+// Every material in the list draws the whole mesh (a second material is an extra pass, such as
+// an outline appended to a ball's materials).
+class RenderComponent : public Component {
+ public:
+  RenderComponent();
+  ~RenderComponent() override;
+
+  // The shared materials, as assigned (changing one changes every renderer that shares it).
+  const std::vector<std::shared_ptr<Material>>& GetSharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  std::shared_ptr<Material> GetSharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  // This renderer's own copy of its first material, made on first call (later changes touch
+  // only this renderer). nullptr when it has no material.
+  std::shared_ptr<Material> GetMaterial();
+  // Own copies of every material.
+  const std::vector<std::shared_ptr<Material>>& GetMaterials();
+
+  // World-space bounds of what it draws.
+  virtual Bounds WorldBounds() const = 0;
+  // Has something to draw (a mesh, live particles, trail points).
+  virtual bool HasGeometry() const = 0;
+  // Internal: appends what to draw this frame.
+  virtual void CollectDraws(std::vector<DrawItem>& out) = 0;
+  // Skips frustum and distance culling (skinned meshes that update when off screen still cull
+  // by default; particles and trails cull by their bounds).
+  virtual bool AlwaysVisible() const { return false; }
+
+  // Drawn through a static batch instead of on its own.
+  bool IsStaticBatched() const { return staticBatched_; }
+  void SetStaticBatched(bool batched) { staticBatched_ = batched; }
+
+  // Every enabled renderer in an active object, in enabling order (for the renderer system).
+  static const std::vector<RenderComponent*>& Active();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::vector<bool> ownsMaterial_;
+  bool staticBatched_ = false;
+};
+
+// Draws a mesh at its object's transform.
+class MeshRenderer : public RenderComponent {
+ public:
+  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
+
+  Bounds WorldBounds() const override;
+  bool HasGeometry() const override { return mesh_ && !mesh_->indices.empty(); }
+  void CollectDraws(std::vector<DrawItem>& out) override;
+
+ private:
+  friend class StaticBatching;
+  std::shared_ptr<Mesh> mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A font baked into a signed-distance-field atlas (stb_truetype): crisp at any size, with cheap
+// outlines and shadows in the text shader. Works without GL (layout and measuring); the atlas is
+// uploaded when first drawn. Metrics are in pixels at the requested text size; y grows downwards.
+class SdfFont {
+ public:
+  struct Glyph {
+    uint32_t codepoint = 0;
+    float advance = 0.0f;  // pen advance at the base size
+    Vec2 offset{0.0f};     // quad's top left relative to the pen on the baseline, at the base size
+    Vec2 size{0.0f};       // quad size at the base size (includes the SDF padding)
+    Vec4 uv{0.0f};         // u0, v0 (top), u1, v1 (bottom) in the atlas
+  };
+
+  // Bakes printable ASCII, Latin-1 and a few symbols at `basePixelSize`. nullptr and a message
+  // naming the file when it cannot be read or is not a font.
+  static std::shared_ptr<SdfFont> Load(const std::string& path, float basePixelSize = 48.0f,
+                                       std::string* error = nullptr);
+  // The interface font: League Spartan Bold, else DejaVu Sans Bold (found by path), loaded once.
+  // nullptr (logged) when neither is installed.
+  static std::shared_ptr<SdfFont> Default();
+  // Where Default() looks, in order.
+  static const std::vector<std::string>& DefaultPaths();
+
+  const std::string& Path() const { return path_; }
+  float BaseSize() const { return baseSize_; }
+  // Distance in atlas pixels that the field spans from the edge outwards (and inwards).
+  float Spread() const { return spread_; }
+  const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
+
+  // The glyph of a code point; the fallback ('?') for ones not baked.
+  const Glyph& GetGlyph(uint32_t codepoint) const;
+  bool HasGlyph(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
+  // Kerning between two code points, at `size`.
+  float Kerning(uint32_t left, uint32_t right, float size) const;
+  float Ascent(float size) const { return ascent_ * size / baseSize_; }
+  float Descent(float size) const { return descent_ * size / baseSize_; }  // negative
+  float LineHeight(float size) const { return lineHeight_ * size / baseSize_; }
+
+  // Width of the widest line and height of all lines of UTF-8 text at `size`.
+  Vec2 MeasureText(std::string_view utf8, float size) const;
+  // Decodes UTF-8 (invalid bytes read as U+FFFD).
+  static std::vector<uint32_t> DecodeUtf8(std::string_view utf8);
+
+ private:
+  SdfFont() = default;
+  std::string path_;
+  std::vector<uint8_t> fontData_;
+  struct StbFont;
+  std::shared_ptr<StbFont> font_;
+  float baseSize_ = 48.0f;
+  float scale_ = 1.0f;
+  float spread_ = 6.0f;
+  float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+  Glyph fallback_;
+  std::shared_ptr<Texture> atlas_;
+};
+
+}  // namespace engine
