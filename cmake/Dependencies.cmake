@@ -27,7 +27,7 @@ target_include_directories(longshot_tweeny SYSTEM INTERFACE /usr/include/tweeny)
 
 add_library(longshot_glm INTERFACE)
 target_link_libraries(longshot_glm INTERFACE glm::glm)
-target_compile_definitions(longshot_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_compile_definitions(longshot_glm INTERFACE GLM_ENABLE_EXPERIMENTAL)
 
 if(NOT TARGET CLI11::CLI11)
   add_library(CLI11::CLI11 INTERFACE IMPORTED)

@@ -18,7 +18,7 @@ class ComponentSingleton : public engine::Component {
       instance_.Reset(found);
       return found;
     }
-    auto* object = engine::GameObject::Create("ComponentSingleton<" + TypeName<T>() + ">");
+    engine::GameObject* object = engine::GameObject::Create("ComponentSingleton<" + ReadableTypeName<T>() + ">");
     T* created = object->AddComponent<T>();
     // Creating the component registered it and ran Init through Awake.
     if (!instance_.Get()) {

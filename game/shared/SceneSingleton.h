@@ -24,7 +24,7 @@ class SceneSingleton : public engine::Component {
       return;
     }
     if (mInstance.Get() != this) {
-      engine::Log::Warn("Two Instance" + TypeName<T>());
+      engine::Log::Warn("Two Instance" + ReadableTypeName<T>());
       T* previous = mInstance.Get();
       mInstance.Reset(static_cast<T*>(this));
       Exists = true;

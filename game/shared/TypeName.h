@@ -8,7 +8,7 @@
 
 // The readable name of a type ("GameController", "engine::Camera").
 template <class T>
-std::string TypeName() {
+std::string ReadableTypeName() {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
                                               std::free);
