@@ -20,7 +20,8 @@ endfunction()
 # longshot_tests(NAME DEPS ... [LABELS ...]): one GoogleTest executable of every .cpp in the folder.
 function(longshot_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # Only this folder: a subfolder with its own CMakeLists.txt is its own executable.
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()

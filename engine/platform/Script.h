@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One command of an automation script.
+struct ScriptCommand {
+  enum class Kind { Wait, Frames, Tap, Press, Release, Click, Back, FocusLost, FocusGained, Clock, Until, Screenshot, Quit };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  int frames = 0;             // Wait, Frames
+  bool hasPosition = false;   // Tap
+  float x = 240, y = 400;     // Tap, Press: virtual 480 x 800 coordinates, origin top left
+  double seconds = 0;         // Clock
+  std::string text;           // Click: object name; Until: event kind; Screenshot: file
+  std::optional<std::string> value;  // Until: the main field's value
+  double timeout = 120;       // Until: seconds of frames
+};
+
+// Parses the script language of the automation driver, one command a line, '#' starting a
+// comment. Errors read "script FILE:LINE: what was wrong".
+class Script {
+ public:
+  // Parses a file; on failure returns nullopt and sets error.
+  static std::optional<Script> Load(const std::string& path, std::string* error);
+  static std::optional<Script> Parse(const std::string& text, const std::string& name, std::string* error);
+
+  const std::vector<ScriptCommand>& Commands() const { return commands_; }
+  // Main field of an event kind, compared by `until KIND VALUE`; "" when the kind has none.
+  static const char* MainField(const std::string& kind);
+
+ private:
+  std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace engine
