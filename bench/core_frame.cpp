@@ -1,0 +1,45 @@
+// The frame loop's own cost: an empty frame, and a frame with 1,000 updating components.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+
+namespace {
+
+struct Spinner : engine::Component {
+  float angle = 0;
+  void Update() override {
+    angle += 1.0f;
+    transform().SetLocalEulerAngles({0, angle, 0});
+  }
+  void FixedUpdate() override { angle += 0.5f; }
+};
+
+void EmptyFrame(benchmark::State& state) {
+  engine::Runtime runtime;
+  for (auto _ : state) runtime.Frame(1.0f / 60.0f);
+}
+BENCHMARK(EmptyFrame);
+
+void FrameWithUpdatingComponents(benchmark::State& state) {
+  engine::Runtime runtime;
+  for (int i = 0; i < state.range(0); ++i) engine::GameObject::Create("spinner")->AddComponent<Spinner>();
+  runtime.Frame(1.0f / 60.0f);
+  for (auto _ : state) runtime.Frame(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FrameWithUpdatingComponents)->Arg(1000);
+
+void InstantiateAndDestroy(benchmark::State& state) {
+  engine::Runtime runtime;
+  for (auto _ : state) {
+    auto* root = engine::GameObject::Create("root");
+    for (int i = 0; i < 20; ++i) engine::GameObject::Create("child", root)->AddComponent<Spinner>();
+    engine::Destroy(root);
+    runtime.Frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(InstantiateAndDestroy);
+
+}  // namespace
