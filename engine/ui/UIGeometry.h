@@ -52,7 +52,7 @@ struct UIBatchKey {
   }
 };
 
-// One corner of a triangle, in interface units (origin at the centre of the screen, y up).
+// One corner of a quad's triangles, in interface units (origin at the centre of the screen, y up).
 struct UIVertex {
   Vec2 position{0.0f};
   Vec2 uv{0.0f};
@@ -61,22 +61,43 @@ struct UIVertex {
 
 class UIWidget;
 class UIPanel;
+class UIFont;
 
-// A run of triangles sharing one batch key.
+// A line of text as a font draws it (glyph quads are in the vertices as well, for bounds and
+// counts; a text renderer draws the run instead, with its own distance-field shading).
+struct UITextRun {
+  UIFont* font = nullptr;
+  std::string utf8;
+  Vec2 origin{0.0f};  // left end of the line's top edge (baseline + ascent), interface units
+  float size = 0.0f;  // font size in interface units
+  Vec4 color{1.0f};
+  float outlineWidth = 0.0f;  // interface units, 0: none
+  Vec4 outlineColor{0.0f};
+  Vec2 shadowOffset{0.0f};  // interface units (y up), zero: none
+  Vec4 shadowColor{0.0f};
+};
+
+// A run of triangles (and text runs) sharing one batch key.
 struct UIDrawCall {
   UIBatchKey key;
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;
+  uint32_t firstText = 0;
+  uint32_t textCount = 0;
   UIPanel* panel = nullptr;
   UIWidget* owner = nullptr;  // set when the draw belongs to one widget's own material
+  bool clipped = false;       // draw inside the scissor rectangle `clip` (interface units)
+  Rect clip;
 };
 
-// What the interface draws in one frame, in order: vertices and the calls that draw them.
+// What the interface draws in one frame, in order: vertices, text runs and the calls that draw them.
 struct UIDrawList {
   std::vector<UIVertex> vertices;
+  std::vector<UITextRun> texts;
   std::vector<UIDrawCall> calls;
   void Clear() {
     vertices.clear();
+    texts.clear();
     calls.clear();
   }
 };
@@ -88,6 +109,7 @@ class UIGeometry {
   struct Segment {
     UIBatchKey key;
     size_t first = 0;
+    size_t firstText = 0;
   };
   // Starts a run of triangles drawn with `key` (merges with the current run when equal).
   void Begin(const UIBatchKey& key);
@@ -95,32 +117,32 @@ class UIGeometry {
   void AddQuad(const Rect& r, const Rect& uv, Vec4 color);
   // Adds a quad from four corners (bottom left, top left, top right, bottom right) and their uvs.
   void AddQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Vec4 color);
+  // Adds a text run (local units) to the current segment.
+  void AddText(UITextRun run) { texts.push_back(std::move(run)); }
   void Clear() {
     vertices.clear();
+    texts.clear();
     segments.clear();
   }
-  bool Empty() const { return vertices.empty(); }
+  bool Empty() const { return vertices.empty() && texts.empty(); }
   std::vector<UIVertex> vertices;
+  std::vector<UITextRun> texts;
   std::vector<Segment> segments;
 };
 
-// Clips a convex polygon (in order around its edge) to a rectangle; uvs and colours are
-// interpolated along cut edges. Returns the clipped polygon, empty when nothing is inside.
-void ClipPolygon(const std::vector<UIVertex>& polygon, const Rect& clip, std::vector<UIVertex>& out);
-
-// Appends triangles to a draw list, merging with the last call when the key matches, and
-// clipping against `clip` when it is given.
+// Appends quads to a draw list, merging with the last call when the key matches, and clipping
+// against `clip` when it is given: rectangles are cut on the CPU (so clipped panels still merge);
+// rotated quads across the edge and text runs give their call a scissor rectangle instead.
 class UIBatcher {
  public:
   explicit UIBatcher(UIDrawList& list) : list_(list) {}
-  // Appends triangles already in interface units.
+  // Appends quads (six vertices each, as UIGeometry writes them) and text runs in interface units.
   void Add(const UIBatchKey& key, const std::vector<UIVertex>& triangles, UIPanel* panel, UIWidget* owner,
-           const Rect* clip);
+           const Rect* clip, const std::vector<UITextRun>* texts = nullptr);
 
  private:
-  void Append(const UIBatchKey& key, UIPanel* panel, UIWidget* owner, size_t count);
+  void Append(const UIBatchKey& key, UIPanel* panel, UIWidget* owner, size_t count, size_t textCount, const Rect* clip);
   UIDrawList& list_;
-  std::vector<UIVertex> poly_, clipped_;
 };
 
 }  // namespace engine::ui

@@ -43,6 +43,24 @@ std::u32string DecodeUtf8(std::string_view s) {
   return out;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
   std::string out;
   out.reserve(pattern.size());
@@ -255,6 +273,13 @@ void UILabel::Fill(UIGeometry& g) {
   UIBatchKey coinKey;
   if (coin) coinKey.image = atlas->Image().get();
 
+  const bool outline = effect == Effect::Outline || effect == Effect::OutlineAndShadow;
+  const bool shadow = effect == Effect::Shadow || effect == Effect::OutlineAndShadow;
+  UITextRun run;
+  auto flush = [&] {
+    if (!run.utf8.empty()) g.AddText(run);
+    run.utf8.clear();
+  };
   auto emit = [&](Vec2 offset, Vec4 c, bool shadowPass) {
     for (size_t i = 0; i < lines.size(); ++i) {
       const Line& line = lines[i];
@@ -262,10 +287,29 @@ void UILabel::Fill(UIGeometry& g) {
                 : alignment == Alignment::Right ? r.x1 - line.width
                                                 : r.Center().x - line.width * 0.5f;
       const float baseline = top - font->Ascent() * scale - lineH * static_cast<float>(i);
+      auto startRun = [&] {
+        run = UITextRun{};
+        run.font = font;
+        run.origin = {x, baseline + font->Ascent() * scale};
+        run.size = printedFontSize_;
+        run.color = c;
+        if (outline) {
+          run.outlineWidth = outlineWidth;
+          run.outlineColor = effectColor;
+          run.outlineColor.a *= c.a;
+        }
+        if (shadow) {
+          run.shadowOffset = shadowOffset;
+          run.shadowColor = effectColor;
+          run.shadowColor.a *= c.a;
+        }
+      };
+      if (!shadowPass) startRun();
       char32_t prev = 0;
       for (char32_t ch : line.text) {
         if (ch == kCoin) {
           const float size = (font->Ascent() + font->Descent()) * scale;
+          if (!shadowPass) flush();
           if (coin && !shadowPass) {
             g.Begin(coinKey);
             const Rect q{x + size * 0.025f, baseline - font->Descent() * scale, x + size * 1.025f,
@@ -273,11 +317,12 @@ void UILabel::Fill(UIGeometry& g) {
             g.AddQuad(q,
                       atlas->UV(static_cast<float>(coin->x), static_cast<float>(coin->y),
                                 static_cast<float>(coin->width), static_cast<float>(coin->height)),
-                      Vec4(1, 1, 1, tint.a));
+                      Vec4(1, 1, 1, c.a));
             g.Begin(textKey);
           }
           x += size * 1.05f;
           prev = 0;
+          if (!shadowPass) startRun();
           continue;
         }
         UIGlyph glyph;
@@ -288,9 +333,11 @@ void UILabel::Fill(UIGeometry& g) {
                        x + glyph.quad.x1 * scale + offset.x, baseline + glyph.quad.y1 * scale + offset.y};
           g.AddQuad(q, glyph.uv, c);
         }
+        if (!shadowPass) AppendUtf8(run.utf8, ch);
         x += glyph.advance * scale;
         prev = ch;
       }
+      if (!shadowPass) flush();
     }
   };
   g.Begin(textKey);

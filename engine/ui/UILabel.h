@@ -84,6 +84,8 @@ class UILabel : public UIWidget {
 // Fills "{0}", "{1}", ... in a text with the arguments, in order; other braces stay as they are.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// Appends a code point to a UTF-8 string.
+void AppendUtf8(std::string& out, char32_t codepoint);
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 

@@ -229,6 +229,7 @@ const UIDrawList& UISystem::BuildDrawList() {
   UIBatcher batcher(drawList_);
   UIGeometry geometry;
   std::vector<UIVertex> world;
+  std::vector<UITextRun> texts;
   UIPanel* clipPanel = nullptr;
   Rect clip;
   bool clipped = false;
@@ -242,14 +243,25 @@ const UIDrawList& UISystem::BuildDrawList() {
       clipped = e.panel && e.panel->WorldClipRect(clip);
     }
     const Mat4& m = e.widget->transform().LocalToWorldMatrix();
+    const float scale = glm::length(Vec2(m[0]));
     for (size_t s = 0; s < geometry.segments.size(); ++s) {
-      const size_t first = geometry.segments[s].first;
-      const size_t end = s + 1 < geometry.segments.size() ? geometry.segments[s + 1].first : geometry.vertices.size();
-      if (end <= first) continue;
-      world.assign(geometry.vertices.begin() + static_cast<std::ptrdiff_t>(first),
+      const auto& seg = geometry.segments[s];
+      const bool last = s + 1 == geometry.segments.size();
+      const size_t end = last ? geometry.vertices.size() : geometry.segments[s + 1].first;
+      const size_t textEnd = last ? geometry.texts.size() : geometry.segments[s + 1].firstText;
+      if (end <= seg.first && textEnd <= seg.firstText) continue;
+      world.assign(geometry.vertices.begin() + static_cast<std::ptrdiff_t>(seg.first),
                    geometry.vertices.begin() + static_cast<std::ptrdiff_t>(end));
       for (UIVertex& v : world) v.position = Vec2(m * Vec4(v.position, 0.0f, 1.0f));
-      batcher.Add(geometry.segments[s].key, world, e.panel, e.widget, clipped ? &clip : nullptr);
+      texts.assign(geometry.texts.begin() + static_cast<std::ptrdiff_t>(seg.firstText),
+                   geometry.texts.begin() + static_cast<std::ptrdiff_t>(textEnd));
+      for (UITextRun& t : texts) {
+        t.origin = Vec2(m * Vec4(t.origin, 0.0f, 1.0f));
+        t.size *= scale;
+        t.outlineWidth *= scale;
+        t.shadowOffset *= scale;
+      }
+      batcher.Add(seg.key, world, e.panel, e.widget, clipped ? &clip : nullptr, &texts);
     }
   }
   for (UIDrawCall& call : drawList_.calls)

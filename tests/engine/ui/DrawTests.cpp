@@ -98,17 +98,38 @@ TEST_F(DrawTest, ClippingCutsGeometryAndItsTextureCoordinates) {
   ASSERT_EQ(list.calls.size(), 1u);
 }
 
-TEST_F(DrawTest, RotatedGeometryIsClippedToo) {
+TEST_F(DrawTest, RotatedGeometryAcrossTheEdgeGetsAScissor) {
   GameObject* view = Panel("view", 1);
   auto* panel = view->GetComponent<UIPanel>();
   panel->clipping = UIPanel::Clipping::Rect;
   panel->clipSize = {40, 40};
-  UISprite* s = Sprite("diamond", {0, 0}, 0, view);
+  Sprite("inside", {0, 0}, 0, view)->SetSize(10, 10);
+  EXPECT_FALSE(UISystem::Get().BuildDrawList().calls[0].clipped);
+  UISprite* s = Sprite("diamond", {0, 0}, 1, view);
   s->transform().SetLocalEulerAngles({0, 0, 45});
-  for (const UIVertex& v : UISystem::Get().BuildDrawList().vertices) {
-    EXPECT_LE(std::abs(v.position.x), 20.0f + 1e-4f);
-    EXPECT_LE(std::abs(v.position.y), 20.0f + 1e-4f);
-  }
+  const UIDrawList& list = UISystem::Get().BuildDrawList();
+  ASSERT_EQ(list.calls.size(), 2u);
+  EXPECT_TRUE(list.calls[1].clipped);
+  EXPECT_FLOAT_EQ(list.calls[1].clip.x1, 20.0f);
+}
+
+TEST_F(DrawTest, LabelsGiveTextRunsSplitAroundTheCoin) {
+  UILabel* l = Label("Collect ~$ 120", 0);
+  l->SetFontSize(10);
+  l->overflow = UILabel::Overflow::ResizeFreely;
+  l->effect = UILabel::Effect::Outline;
+  const UIDrawList& list = UISystem::Get().BuildDrawList();
+  ASSERT_EQ(list.texts.size(), 2u);
+  EXPECT_EQ(list.texts[0].utf8, "Collect ");
+  EXPECT_EQ(list.texts[1].utf8, " 120");
+  EXPECT_GT(list.texts[1].origin.x, list.texts[0].origin.x + 80.0f);  // after the coin
+  EXPECT_FLOAT_EQ(list.texts[0].size, 10.0f);
+  EXPECT_FLOAT_EQ(list.texts[0].outlineWidth, 2.0f);
+  ASSERT_EQ(list.calls.size(), 3u);  // text, coin, text
+  EXPECT_EQ(list.calls[0].textCount, 1u);
+  // Scaled up, the runs scale with it.
+  l->transform().SetLocalScale(Vec3(2.0f));
+  EXPECT_FLOAT_EQ(UISystem::Get().BuildDrawList().texts[0].size, 20.0f);
 }
 
 TEST_F(DrawTest, SlicedSpritesKeepTheirBorders) {
