@@ -34,6 +34,9 @@ class Input {
   // Pointer position in the virtual space: height 800, width from the aspect ratio.
   glm::vec2 PointerVirtualPosition() const;
   bool GetBackDown() const { return back_; }
+  // Hides the pointer from everyone who reads it after this call, for the rest of this press: an
+  // overlay (such as a host's advert) took it. Nothing is down, held or released until the next press.
+  void ConsumePointer() { down_ = held_ = up_ = false; }
   bool QuitRequested() const { return quit_; }
 
   // Pixels ↔ virtual coordinates (height 800, origin top left).
