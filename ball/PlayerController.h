@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game/shared/SceneSingleton.h"
+
+namespace engine {
+class GameObject;
+class SkinnedMeshRenderer;
+class Transform;
+}  // namespace engine
+
+// Loads the chosen character's skin onto the shared skeleton and keeps the character's projected
+// shadow in step. On the character's root.
+class PlayerController : public SceneSingleton<PlayerController> {
+ public:
+  // Objects that cast the projected shadow; entry 0 is the current skin (scene-set).
+  std::vector<engine::Ref<engine::GameObject>> TargetRenderObjList;
+  // The skeleton's bones by name (taken from the skeleton's TransDicts on first use).
+  std::unordered_map<std::string, engine::Transform*> BonesTrsDict;
+  std::string CurSkinName;
+  engine::Ref<engine::GameObject> CurSkinObj;
+  std::string resPath = "Prefabs/Players/";
+
+  // The profile's current character (PlayerPrefsManager.GetCurCharacter); the game wires it.
+  // Unset reads character 0.
+  static inline std::function<int()> CurrentCharacter;
+
+  // The character's projected shadow (RealTimeShadow, in the shadow subsystem), reached through
+  // these when wired; each may be empty.
+  struct ShadowLinks {
+    std::function<bool()> exists;                                        // RealTimeShadow.Exists
+    std::function<void(bool)> setEnabled;                                // Enable/DisableRealTimeShadow
+    std::function<void(const std::vector<engine::GameObject*>&)> reset;  // Reset(TargetRenderObjList)
+  };
+  static inline ShadowLinks Shadow;
+  static constexpr const char* SHADOW_TEMPLATE = "Items/PlayerRealTimeShadow";
+
+  // Shows the skin of the profile's current character.
+  void InitPlayer();
+  // Shows the skin of this model name (a template under resPath); nothing when it is shown.
+  void ReShowCharacter(const std::string& name);
+  // Shows the skin of the character with this index in GameDefine::PlayerModelName.
+  void ReShowCharacter(int index);
+  // Refreshes the projected shadow.
+  void ResetPlayerShadow();
+  // True when a skin is shown and its model name is checkname.
+  bool CheckSkinName(std::string_view checkname) const;
+
+ protected:
+  void Start() override;
+
+ private:
+  // Gives the skinned mesh of `part` the bones its BoneSave names, in order.
+  void BindSkin(engine::GameObject& part, engine::GameObject& skin);
+};
