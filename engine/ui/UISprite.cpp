@@ -35,7 +35,7 @@ UIBatchKey UISprite::BatchKey() const {
   UIBatchKey key;
   const auto& atlas = Atlas();
   key.image = atlas ? atlas->Image().get() : nullptr;
-  key.material = material;
+  key.material = material.get();
   return key;
 }
 

@@ -5,6 +5,10 @@
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIWidget.h"
 
+namespace engine {
+class Material;
+}
+
 namespace engine::ui {
 
 // A widget that draws one sprite of an atlas: stretched over its rectangle (simple), with its
@@ -33,7 +37,7 @@ class UISprite : public UIWidget {
   void Fill(UIGeometry& geometry) override;
   UIBatchKey BatchKey() const override;
   // Draws with this material instead of the shared one (never merged with other widgets).
-  const void* material = nullptr;
+  std::shared_ptr<Material> material;
 
  private:
   mutable std::shared_ptr<UIAtlas> atlas_;

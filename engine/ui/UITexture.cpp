@@ -15,7 +15,7 @@ void UITexture::Fill(UIGeometry& g) {
 UIBatchKey UITexture::BatchKey() const {
   UIBatchKey key;
   key.image = image_.get();
-  key.material = material;
+  key.material = material.get();
   return key;
 }
 

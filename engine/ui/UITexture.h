@@ -3,6 +3,10 @@
 
 #include "engine/ui/UIWidget.h"
 
+namespace engine {
+class Material;
+}
+
 namespace engine::ui {
 
 // A widget that draws a whole image (or a part of it) over its rectangle: a render target, a
@@ -14,7 +18,7 @@ class UITexture : public UIWidget {
   // Part of the image shown, in texture coordinates (x0/x1 left/right, y0 bottom, y1 top).
   Rect uvRect{0.0f, 1.0f, 1.0f, 0.0f};
   // Draws with this material instead of the shared one.
-  const void* material = nullptr;
+  std::shared_ptr<Material> material;
 
   // Sizes the widget to the image's pixels.
   void MakePixelPerfect() override;

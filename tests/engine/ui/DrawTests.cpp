@@ -2,6 +2,7 @@
 
 #include "UITestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 
@@ -170,8 +171,7 @@ TEST_F(DrawTest, AMissingSpriteDrawsNothingAndWarnsOnce) {
 TEST_F(DrawTest, OwnMaterialsKeepTheirOwnCallAndGetTheRenderCallback) {
   Sprite("a", {0, 0}, 0);
   UISprite* sheen = Sprite("sheen", {0, 0}, 1);
-  int material = 0;
-  sheen->material = &material;
+  sheen->material = std::make_shared<engine::Material>(nullptr);
   int rendered = 0;
   sheen->onRender = [&](UIDrawCall& call) {
     EXPECT_EQ(call.owner, sheen);
