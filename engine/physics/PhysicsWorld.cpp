@@ -251,7 +251,7 @@ void PhysicsWorld::Disable(Collider& collider) {
 
 void PhysicsWorld::Rebuild(Collider& collider) {
   ColliderRecord* rec = collider.record_;
-  if (!rec || rec->placement == Placement::None) return;
+  if (!rec || !rec->wanted) return;
   DetachCollider(*rec);
   AttachCollider(*rec);
 }
