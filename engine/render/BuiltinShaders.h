@@ -10,14 +10,15 @@ class Shader;
 // The shaders the engine ships, found by Shader::Find with these names:
 //   "Lit/VertexColor"        one directional light, hemispheric ambient, linear fog; vertex
 //                            colour × "_Color"; "_Flat" 1 (default) facets each triangle, 0 smooth.
-//                            "_LightPos" (xyz): when its w is 1 the light comes from that direction
-//                            in object space instead of the sun (ball models).
 //   "Lit/Textured"           the same × "_MainTex" (uv0, "_MainTex_ST").
+//   "Lit/BallLight"          the textured lit shader with its light from "_LightPos" (xyz, in the
+//                            model's space, so the light turns with the model); the sun when zero.
 //   "Unlit/Color"            "_Color" × vertex colour, no light, fog.
 //   "Unlit/Texture"          "_MainTex" × "_Color" × vertex colour, fog.
 //   "Unlit/Transparent"      the same, alpha blended, queue 3000, no depth writes.
 //   "Lit/Transparent"        lit vertex colour with "_Color" alpha, blended, queue 3000.
-//   "Skybox/Gradient"        "_TopColor" → "_HorizonColor" by height ("_Exponent"), with cloud bands
+//   "Skybox/Gradient"        "_HorizonColor" → "_TopColor" up to the height "_Height" (sine of the
+//                            elevation, curve "_Exponent"), with cloud bands
 //                            "_FrontTex", "_RightTex", "_BackTex" (scrolled by their _ST offsets)
 //                            blended by their alpha times "_CloudStrength", around "_CloudHeight".
 //   "Outline/XRay"           the ball's outline: "_OutlineColor" where the object is hidden behind
@@ -36,6 +37,7 @@ class Shader;
 //                            "_XOffset", "_YOffset" (the sprite's rectangle in its atlas),
 //                            "_FlowLightOffset" (band position 0..1), "_FlowLightPower".
 //   "Hidden/Error"           magenta; what a material on a missing shader draws with.
+// Texture coordinates: (0, 0) is the top left of an image (its first row), like the sprite batch.
 class BuiltinShaders {
  public:
   // Makes the named built-in shader, or nullptr.

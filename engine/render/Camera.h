@@ -69,7 +69,7 @@ class Camera : public Component {
   // The first enabled camera tagged "MainCamera", or nullptr.
   static Camera* Main();
   // Every enabled camera in an active object, in enabling order.
-  static const std::vector<Camera*>& Active();
+  static std::vector<Camera*> Active();
 
   // Size of what it draws into, in pixels (its rectangle of the target).
   int PixelWidth() const;
@@ -80,6 +80,10 @@ class Camera : public Component {
   Mat4 WorldToCameraMatrix() const;
   Mat4 ProjectionMatrix() const;
   Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
+  // The engine's one place for view and projection matrices (left-handed world, GL clip space);
+  // projectors and shadow cameras use these too.
+  static Mat4 ViewMatrix(Vec3 eye, const Quat& rotation);
+  static Mat4 Projection(bool orthographic, float fieldOfViewOrSize, float aspect, float nearPlane, float farPlane);
 
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
@@ -90,10 +94,6 @@ class Camera : public Component {
   // Ray from the camera through a viewport or screen point (z ignored), starting on the near plane.
   Ray ViewportPointToRay(Vec3 viewport) const;
   Ray ScreenPointToRay(Vec3 screen) const;
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   std::shared_ptr<Shader> replacement_;

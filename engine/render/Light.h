@@ -19,11 +19,7 @@ class Light : public Component {
 
   // Direction the light travels (the object's forward axis).
   Vec3 Direction() const;
-  static const std::vector<Light*>& Active();
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  static std::vector<Light*> Active();
 };
 
 // Scene-wide look: ambient light, linear fog, the sky material and the sun.

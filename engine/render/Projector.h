@@ -31,11 +31,7 @@ class Projector : public Component {
   Mat4 ViewProjectionMatrix() const;
   // World to texture space (0..1 on every axis inside).
   Mat4 TextureMatrix() const;
-  static const std::vector<Projector*>& Active();
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  static std::vector<Projector*> Active();
 };
 
 }  // namespace engine

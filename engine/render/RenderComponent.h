@@ -59,13 +59,9 @@ class RenderComponent : public Component {
   void SetStaticBatched(bool batched) { staticBatched_ = batched; }
 
   // Every enabled renderer in an active object, in enabling order (for the renderer system).
-  static const std::vector<RenderComponent*>& Active();
+  static std::vector<RenderComponent*> Active();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> ownsMaterial_;
   bool staticBatched_ = false;

@@ -1,0 +1,573 @@
+#include "engine/render/GlBackend.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+int g_liveBackends = 0;
+
+// Declarations every program gets before its own body.
+const char* kCommon = R"(
+precision highp float;
+precision highp int;
+uniform mat4 u_Model;
+uniform mat4 u_View;
+uniform mat4 u_Projection;
+uniform mat4 u_ViewProjection;
+uniform mat3 u_NormalMatrix;
+uniform vec3 u_CameraPosition;
+uniform vec4 u_Time;
+uniform vec3 u_LightDirection;
+uniform vec3 u_LightColor;
+uniform vec3 u_AmbientSky;
+uniform vec3 u_AmbientEquator;
+uniform vec3 u_AmbientGround;
+uniform vec3 u_FogColor;
+uniform vec3 u_FogParams;
+uniform mat4 u_Projector;
+uniform mat4 u_ProjectorClip;
+vec3 Ambient(vec3 n) {
+  float y = clamp(n.y, -1.0, 1.0);
+  return y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, y) : mix(u_AmbientEquator, u_AmbientGround, -y);
+}
+float FogFactor(float viewDistance) {
+  if (u_FogParams.z < 0.5) return 0.0;
+  return clamp((viewDistance - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0);
+}
+vec3 ApplyFog(vec3 color, float fogFactor) { return mix(color, u_FogColor, fogFactor); }
+)";
+
+const char* kVertexCommon = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_UV0;
+layout(location = 4) in vec2 a_UV1;
+layout(location = 5) in vec4 a_BoneIndices;
+layout(location = 6) in vec4 a_BoneWeights;
+#ifdef SKINNED
+uniform mat4 u_Bones[MAX_BONES];
+mat4 SkinMatrix() {
+  ivec4 i = ivec4(a_BoneIndices + 0.5);
+  return u_Bones[i.x] * a_BoneWeights.x + u_Bones[i.y] * a_BoneWeights.y + u_Bones[i.z] * a_BoneWeights.z +
+         u_Bones[i.w] * a_BoneWeights.w;
+}
+vec4 SkinPosition(vec4 p) { return SkinMatrix() * p; }
+vec3 SkinNormal(vec3 n) { return mat3(SkinMatrix()) * n; }
+#else
+vec4 SkinPosition(vec4 p) { return p; }
+vec3 SkinNormal(vec3 n) { return n; }
+#endif
+// World position of the vertex (skinned meshes are skinned straight into world space).
+vec4 WorldPosition() {
+#ifdef SKINNED
+  return SkinPosition(vec4(a_Position, 1.0));
+#else
+  return u_Model * vec4(a_Position, 1.0);
+#endif
+}
+vec3 WorldNormal() {
+#ifdef SKINNED
+  return normalize(SkinNormal(a_Normal));
+#else
+  return normalize(u_NormalMatrix * a_Normal);
+#endif
+}
+)";
+
+const char* kFragmentCommon = R"(
+out vec4 fragColor;
+)";
+
+GLuint Compile(GLenum kind, const std::string& source, const std::string& label) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[4096];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error("shader " + label + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+               " does not compile: " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+struct GlMesh : GpuResource {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  int indexCount = 0;
+  ~GlMesh() override {
+    if (!GlBackend::ContextAlive()) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+struct GlTexture : GpuResource {
+  GLuint texture = 0, fbo = 0, depth = 0;
+  bool complete = true;
+  ~GlTexture() override {
+    if (!GlBackend::ContextAlive()) return;
+    glDeleteTextures(1, &texture);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+  }
+};
+
+GlProgram::~GlProgram() {
+  if (GlBackend::ContextAlive() && program) glDeleteProgram(program);
+}
+
+GLint GlProgram::Location(std::string_view name) const {
+  for (const Uniform& u : uniforms)
+    if (u.name == name) return u.location;
+  return -1;
+}
+
+GlBackend::GlBackend() {
+  ++g_liveBackends;
+}
+
+GlBackend::~GlBackend() {
+  if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+  if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
+  if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+  --g_liveBackends;
+}
+
+bool GlBackend::ContextAlive() {
+  return g_liveBackends > 0;
+}
+
+GlProgram* GlBackend::Program(const Shader& shader, size_t subShader, bool skinned) {
+  if (subShader >= shader.SubShaders().size()) return nullptr;
+  GpuSlot& slot = shader.Gpu(subShader, skinned);
+  if (slot.resource) {
+    auto* p = static_cast<GlProgram*>(slot.resource.get());
+    return p->ok ? p : nullptr;
+  }
+  auto program = std::make_unique<GlProgram>();
+  const SubShader& sub = shader.SubShaders()[subShader];
+  std::string header = "#version 300 es\n";
+  if (skinned) header += "#define SKINNED 1\n#define MAX_BONES " + std::to_string(Shader::kMaxBones) + "\n";
+  const std::string vs = header + kCommon + kVertexCommon + sub.vertexSource;
+  const std::string fs = header + kCommon + kFragmentCommon + sub.fragmentSource;
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, shader.Name());
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, shader.Name()) : 0;
+  if (v && f) {
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[4096];
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      Log::Error("shader " + shader.Name() + " does not link: " + log);
+      glDeleteProgram(p);
+    } else {
+      program->program = p;
+      program->ok = true;
+      GLint count = 0;
+      glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+      for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+        std::string n(name, static_cast<size_t>(length));
+        const GLint loc = glGetUniformLocation(p, n.c_str());
+        if (auto bracket = n.find('['); bracket != std::string::npos) n.resize(bracket);
+        program->uniforms.push_back({n, type, loc, size});
+      }
+    }
+  }
+  if (v) glDeleteShader(v);
+  if (f) glDeleteShader(f);
+  GlProgram* raw = program.get();
+  slot.resource = std::move(program);
+  return raw->ok ? raw : nullptr;
+}
+
+GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
+  GpuSlot& slot = mesh.Gpu();
+  if (slot.resource && slot.version == mesh.Version()) return static_cast<GlMesh*>(slot.resource.get());
+  std::string error;
+  if (!mesh.Validate(&error)) {
+    if (slot.version != mesh.Version()) Log::Error("cannot draw " + error);
+    slot.version = mesh.Version();
+    slot.resource.reset();
+    return nullptr;
+  }
+  if (!slot.resource) {
+    auto gl = std::make_unique<GlMesh>();
+    glGenVertexArrays(1, &gl->vao);
+    glGenBuffers(1, &gl->vbo);
+    glGenBuffers(1, &gl->ibo);
+    slot.resource = std::move(gl);
+  }
+  auto* gl = static_cast<GlMesh*>(slot.resource.get());
+  // Interleaved: position 3, normal 3, colour 4, uv0 2, uv1 2, bone indices 4, weights 4.
+  constexpr int kFloats = 22;
+  const size_t n = mesh.positions.size();
+  std::vector<Vec3> computedNormals;
+  const std::vector<Vec3>* normals = &mesh.normals;
+  if (mesh.normals.empty() && n > 0) {
+    Mesh copy;
+    copy.positions = mesh.positions;
+    copy.indices = mesh.indices;
+    copy.RecalculateNormals();
+    computedNormals = std::move(copy.normals);
+    normals = &computedNormals;
+  }
+  std::vector<float> data(n * kFloats);
+  for (size_t i = 0; i < n; ++i) {
+    float* d = &data[i * kFloats];
+    const Vec3 p = mesh.positions[i];
+    const Vec3 nn = normals->empty() ? Vec3(0, 1, 0) : (*normals)[i];
+    const Color c = mesh.colors.empty() ? Color::White() : mesh.colors[i];
+    const Vec2 t0 = mesh.uv0.empty() ? Vec2(0.0f) : mesh.uv0[i];
+    const Vec2 t1 = mesh.uv1.empty() ? Vec2(0.0f) : mesh.uv1[i];
+    const glm::ivec4 bi = mesh.boneIndices.empty() ? glm::ivec4(0) : mesh.boneIndices[i];
+    const Vec4 bw = mesh.boneWeights.empty() ? Vec4(1, 0, 0, 0) : mesh.boneWeights[i];
+    const float values[kFloats] = {p.x,
+                                   p.y,
+                                   p.z,
+                                   nn.x,
+                                   nn.y,
+                                   nn.z,
+                                   c.r,
+                                   c.g,
+                                   c.b,
+                                   c.a,
+                                   t0.x,
+                                   t0.y,
+                                   t1.x,
+                                   t1.y,
+                                   static_cast<float>(bi.x),
+                                   static_cast<float>(bi.y),
+                                   static_cast<float>(bi.z),
+                                   static_cast<float>(bi.w),
+                                   bw.x,
+                                   bw.y,
+                                   bw.z,
+                                   bw.w};
+    std::copy(values, values + kFloats, d);
+  }
+  glBindVertexArray(gl->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = kFloats * sizeof(float);
+  struct Attr {
+    GLuint loc;
+    int count;
+    int offset;
+  };
+  const Attr attrs[] = {{kAttrPosition, 3, 0}, {kAttrNormal, 3, 3},       {kAttrColor, 4, 6},       {kAttrUV0, 2, 10},
+                        {kAttrUV1, 2, 12},     {kAttrBoneIndices, 4, 14}, {kAttrBoneWeights, 4, 18}};
+  for (const Attr& a : attrs) {
+    glEnableVertexAttribArray(a.loc);
+    glVertexAttribPointer(a.loc, a.count, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset) * sizeof(float)));
+  }
+  glBindVertexArray(0);
+  gl->indexCount = static_cast<int>(mesh.indices.size());
+  slot.version = mesh.Version();
+  return gl;
+}
+
+GlTexture* GlBackend::PrepareTexture(const Texture& texture) {
+  GpuSlot& slot = texture.Gpu();
+  if (slot.resource && slot.version == texture.Version()) return static_cast<GlTexture*>(slot.resource.get());
+  if (!slot.resource) {
+    auto gl = std::make_unique<GlTexture>();
+    glGenTextures(1, &gl->texture);
+    slot.resource = std::move(gl);
+  }
+  auto* gl = static_cast<GlTexture*>(slot.resource.get());
+  glBindTexture(GL_TEXTURE_2D, gl->texture);
+  GLenum internal = GL_RGBA8, format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+  if (texture.Format() == TextureFormat::R8) {
+    internal = GL_R8;
+    format = GL_RED;
+  } else if (texture.Format() == TextureFormat::RGBA5551) {
+    internal = GL_RGB5_A1;
+    type = GL_UNSIGNED_SHORT_5_5_5_1;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool rt = texture.IsRenderTexture();
+  const void* pixels = rt || texture.Pixels().empty() ? nullptr : texture.Pixels().data();
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), texture.Width(), texture.Height(), 0, format, type,
+               pixels);
+  const bool mips = texture.mipmaps && !rt;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  const GLint mag = texture.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  const GLint min = texture.filter == TextureFilter::Point ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                    : texture.filter == TextureFilter::Trilinear && mips ? GL_LINEAR_MIPMAP_LINEAR
+                    : mips                                               ? GL_LINEAR_MIPMAP_NEAREST
+                                                                         : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  const GLint wrap = texture.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (rt && !gl->fbo) {
+    const auto& target = static_cast<const RenderTexture&>(texture);
+    glGenFramebuffers(1, &gl->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture, 0);
+    if (target.DepthBits() > 0) {
+      glGenRenderbuffers(1, &gl->depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, gl->depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, target.DepthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                            texture.Width(), texture.Height());
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->depth);
+    }
+    gl->complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!gl->complete) Log::Error("render texture " + texture.name + " is not a complete framebuffer");
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  }
+  slot.version = texture.Version();
+  return gl;
+}
+
+void GlBackend::BindTexture(int unit, const Texture* texture) {
+  if (!texture) texture = Texture::White().get();
+  GlTexture* gl = PrepareTexture(*texture);
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  glBindTexture(GL_TEXTURE_2D, gl->texture);
+}
+
+bool GlBackend::BindRenderTarget(RenderTexture& target) {
+  GlTexture* gl = PrepareTexture(target);
+  if (!gl->complete) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+  return true;
+}
+
+void GlBackend::ApplyState(const RenderState& s, const Material* m) {
+  const BlendMode blend = m && m->blend ? *m->blend : s.blend;
+  const CullMode cull = m && m->cull ? *m->cull : s.cull;
+  const bool depthWrite = m && m->depthWrite ? *m->depthWrite : s.depthWrite;
+  const DepthTest depthTest = m && m->depthTest ? *m->depthTest : s.depthTest;
+  switch (blend) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Premultiplied:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case BlendMode::Multiply:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_ZERO);
+      break;
+  }
+  if (cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+  glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  switch (depthTest) {
+    case DepthTest::LessEqual: glDepthFunc(GL_LEQUAL); break;
+    case DepthTest::Less: glDepthFunc(GL_LESS); break;
+    case DepthTest::Always: glDepthFunc(GL_ALWAYS); break;
+    case DepthTest::Greater: glDepthFunc(GL_GREATER); break;
+  }
+  if (s.offsetFactor != 0.0f || s.offsetUnits != 0.0f) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(s.offsetFactor, s.offsetUnits);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, s.colorMaskRGB ? GL_FALSE : GL_TRUE);
+}
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+void GlBackend::BindUniforms(const GlProgram& program, const EngineUniforms& e, const Material* material,
+                             const Material* first) {
+  glUseProgram(program.program);
+  int unit = 0;
+  for (const GlProgram::Uniform& u : program.uniforms) {
+    const std::string& n = u.name;
+    if (n.size() > 2 && n[0] == 'u' && n[1] == '_') {
+      if (n == "u_Model")
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.model));
+      else if (n == "u_View")
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.view));
+      else if (n == "u_Projection")
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projection));
+      else if (n == "u_ViewProjection") {
+        const Mat4 vp = e.projection * e.view;
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp));
+      } else if (n == "u_NormalMatrix") {
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(e.model)));
+        glUniformMatrix3fv(u.location, 1, GL_FALSE, glm::value_ptr(nm));
+      } else if (n == "u_CameraPosition")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.cameraPosition));
+      else if (n == "u_Time")
+        glUniform4f(u.location, e.time, e.time / 20.0f, e.time * 2.0f, e.time * 3.0f);
+      else if (n == "u_LightDirection")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.lightDirection));
+      else if (n == "u_LightColor")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.lightColor));
+      else if (n == "u_AmbientSky")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.ambientSky));
+      else if (n == "u_AmbientEquator")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.ambientEquator));
+      else if (n == "u_AmbientGround")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.ambientGround));
+      else if (n == "u_FogColor")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.fogColor));
+      else if (n == "u_FogParams")
+        glUniform3fv(u.location, 1, glm::value_ptr(e.fogParams));
+      else if (n == "u_Projector")
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projector));
+      else if (n == "u_ProjectorClip")
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projectorClip));
+      else if (n == "u_Bones" && e.bones) {
+        const GLsizei count = static_cast<GLsizei>(std::min<size_t>(e.bones->size(), static_cast<size_t>(u.size)));
+        if (count > 0) glUniformMatrix4fv(u.location, count, GL_FALSE, glm::value_ptr((*e.bones)[0]));
+      }
+      continue;
+    }
+    // Material value, else global value, else the shader's default.
+    const ShaderValue* v = first ? first->Find(n) : nullptr;
+    if (!v && material) v = material->Find(n);
+    if (!v) v = Shader::GetGlobal(n);
+    if (u.type == GL_SAMPLER_2D) {
+      const Texture* t = nullptr;
+      if (v)
+        if (auto* tex = std::get_if<std::shared_ptr<Texture>>(v)) t = tex->get();
+      BindTexture(unit, t);
+      glUniform1i(u.location, unit);
+      ++unit;
+      continue;
+    }
+    if (u.type == GL_FLOAT) {
+      float f = 0.0f;
+      if (v) {
+        if (auto* x = std::get_if<float>(v))
+          f = *x;
+        else if (auto* vec = std::get_if<Vec4>(v))
+          f = vec->x;
+      }
+      glUniform1f(u.location, f);
+    } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
+      Vec4 vec = EndsWith(n, "_ST")                              ? Vec4(1, 1, 0, 0)
+                 : (EndsWith(n, "Color") || EndsWith(n, "Tint")) ? Vec4(1.0f)
+                                                                 : Vec4(0.0f);
+      if (v) {
+        if (auto* x = std::get_if<Vec4>(v))
+          vec = *x;
+        else if (auto* f = std::get_if<float>(v))
+          vec = Vec4(*f);
+      }
+      if (u.type == GL_FLOAT_VEC4)
+        glUniform4fv(u.location, 1, glm::value_ptr(vec));
+      else if (u.type == GL_FLOAT_VEC3)
+        glUniform3fv(u.location, 1, glm::value_ptr(vec));
+      else
+        glUniform2fv(u.location, 1, glm::value_ptr(vec));
+    } else if (u.type == GL_FLOAT_MAT4) {
+      Mat4 m(1.0f);
+      if (v)
+        if (auto* x = std::get_if<Mat4>(v)) m = *x;
+      glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(m));
+    } else if (u.type == GL_INT || u.type == GL_BOOL) {
+      float f = 0.0f;
+      if (v)
+        if (auto* x = std::get_if<float>(v)) f = *x;
+      glUniform1i(u.location, static_cast<GLint>(f));
+    }
+  }
+}
+
+int GlBackend::DrawMesh(GlMesh& mesh, int indexStart, int indexCount) {
+  const int count = indexCount < 0 ? mesh.indexCount - indexStart : std::min(indexCount, mesh.indexCount - indexStart);
+  if (count <= 0) return 0;
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(indexStart) * sizeof(uint32_t)));
+  return count / 3;
+}
+
+void GlBackend::BindFrame(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (size != frameSize_ || !frameFbo_) {
+    if (!frameFbo_) {
+      glGenFramebuffers(1, &frameFbo_);
+      glGenRenderbuffers(1, &frameColor_);
+      glGenRenderbuffers(1, &frameDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("the offscreen frame is not a complete framebuffer");
+    frameSize_ = size;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+}
+
+void GlBackend::PresentFrame(glm::ivec2 windowSize) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+}
+
+bool GlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!frameFbo_) return false;
+  width = frameSize_.x;
+  height = frameSize_.y;
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  // GL rows run from the bottom.
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&raw[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+  return true;
+}
+
+}  // namespace engine

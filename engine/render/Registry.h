@@ -1,0 +1,26 @@
+#pragma once
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+// Every live instance of a render component type, in creation order; Active() keeps those that
+// are enabled in an active object. Internal to the render module.
+template <class T>
+class InstanceRegistry {
+ public:
+  static void Add(T* item) { Items().push_back(item); }
+  static void Remove(T* item) { std::erase(Items(), item); }
+  static std::vector<T*> Active() {
+    std::vector<T*> out;
+    for (T* item : Items())
+      if (item->IsActiveAndEnabled()) out.push_back(item);
+    return out;
+  }
+  static std::vector<T*>& Items() {
+    static std::vector<T*> items;
+    return items;
+  }
+};
+
+}  // namespace engine

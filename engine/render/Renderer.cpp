@@ -1,0 +1,351 @@
+#include "engine/render/Renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/Projector.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The six planes of a view-projection matrix (normals inwards), for box tests.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Intersects(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const float r = glm::dot(b.extents, glm::abs(n));
+      if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
+// One draw in a camera's list.
+struct Draw {
+  DrawItem item;
+  const Shader* shader;
+  size_t subShader;
+  int queue;
+  float distance;  // squared, camera to bounds centre
+  int layer;
+  Bounds bounds;
+};
+
+}  // namespace
+
+Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
+    : drawableSize_(std::move(drawableSize)), gl_(std::make_unique<GlBackend>()) {
+  overlayBatch_ = std::make_unique<SpriteBatch>(*gl_);
+}
+
+Renderer::~Renderer() {
+  overlayBatch_.reset();
+  gl_.reset();
+}
+
+int Renderer::AddOverlay(OverlayDraw draw, int order) {
+  const int id = nextOverlayId_++;
+  overlays_.push_back({id, order, std::move(draw)});
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+  std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
+}
+
+std::string Renderer::DeviceDescription() const {
+  auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VENDOR) + " / " + str(GL_RENDERER) + " / " + str(GL_VERSION);
+}
+
+namespace {
+
+void FillLighting(EngineUniforms& u) {
+  if (Light* sun = RenderSettings::ActiveSun()) {
+    u.lightDirection = -glm::normalize(sun->Direction());
+    u.lightColor = Vec3(sun->color.ToVec4()) * sun->intensity;
+  } else {
+    u.lightDirection = Vec3(0, 1, 0);
+    u.lightColor = Vec3(0.0f);
+  }
+  const float k = RenderSettings::ambientIntensity;
+  u.ambientSky = Vec3(RenderSettings::ambientSkyColor.ToVec4()) * k;
+  u.ambientEquator = Vec3(RenderSettings::ambientEquatorColor.ToVec4()) * k;
+  u.ambientGround = Vec3(RenderSettings::ambientGroundColor.ToVec4()) * k;
+  u.fogColor = Vec3(RenderSettings::fogColor.ToVec4());
+  u.fogParams =
+      Vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+// Draws one camera into the bound target. Returns draw calls and triangles through stats.
+static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameStats& stats,
+                         std::vector<RenderComponent*>& renderers, std::vector<Projector*>& projectors) {
+  const int vx = static_cast<int>(cam.rect.x * target.x), vy = static_cast<int>(cam.rect.y * target.y);
+  const int vw = std::max(1, static_cast<int>(cam.rect.width * target.x + 0.5f));
+  const int vh = std::max(1, static_cast<int>(cam.rect.height * target.y + 0.5f));
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  EngineUniforms u;
+  u.view = cam.WorldToCameraMatrix();
+  u.projection = cam.ProjectionMatrix();
+  u.cameraPosition = cam.transform().Position();
+  u.time = static_cast<float>(Time::TimeSinceStart());
+  FillLighting(u);
+
+  const bool replacing = cam.ReplacementShader() != nullptr;
+  std::shared_ptr<Material> sky = RenderSettings::skybox;
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const Color c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  if (cam.clearFlags == CameraClearFlags::Skybox && sky && sky->GetShader()) {
+    static std::shared_ptr<Mesh> cube = [] {
+      auto m = std::make_shared<Mesh>("SkyCube");
+      const float s = 1.0f;
+      for (int i = 0; i < 8; ++i) m->positions.push_back(Vec3(i & 1 ? s : -s, i & 2 ? s : -s, i & 4 ? s : -s));
+      m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                    2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+      m->normals.assign(8, Vec3(0, 1, 0));
+      m->RecalculateBounds();
+      return m;
+    }();
+    if (GlProgram* p = gl.Program(*sky->GetShader(), 0, false)) {
+      gl.ApplyState(sky->GetShader()->SubShaders()[0].state, sky.get());
+      gl.BindUniforms(*p, u, sky.get());
+      if (GlMesh* m = gl.PrepareMesh(*cube)) {
+        stats.triangles += gl.DrawMesh(*m, 0, -1);
+        ++stats.drawCalls;
+      }
+    }
+  }
+
+  const Frustum frustum(u.projection * u.view);
+  const Vec3 eye = u.cameraPosition;
+  std::vector<Draw> draws;
+  std::vector<DrawItem> items;
+  for (RenderComponent* r : renderers) {
+    if (r->IsStaticBatched() || !r->HasGeometry()) continue;
+    const int layer = r->gameObject().Layer();
+    if (!(cam.cullingMask & (1u << layer))) continue;
+    const Bounds b = r->WorldBounds();
+    if (!r->AlwaysVisible()) {
+      if (!frustum.Intersects(b)) {
+        ++stats.culled;
+        continue;
+      }
+      const float limit = cam.layerCullDistances[static_cast<size_t>(layer)];
+      if (limit > 0.0f && b.SqrDistance(eye) > limit * limit) {
+        ++stats.culled;
+        continue;
+      }
+    }
+    items.clear();
+    r->CollectDraws(items);
+    const Vec3 d = b.center - eye;
+    for (const DrawItem& item : items) {
+      const Shader* shader = item.material->GetShader().get();
+      if (!shader) continue;
+      size_t sub = 0;
+      if (replacing) {
+        const Shader& rep = *cam.ReplacementShader();
+        if (cam.ReplacementTag().empty()) {
+          shader = &rep;
+        } else {
+          const SubShader* match = rep.FindSubShader(cam.ReplacementTag(), shader->Tag(cam.ReplacementTag()));
+          if (!match) continue;
+          shader = &rep;
+          sub = static_cast<size_t>(match - rep.SubShaders().data());
+        }
+      }
+      draws.push_back({item, shader, sub, replacing ? RenderQueue::Geometry : item.material->RenderQueueValue(),
+                       glm::dot(d, d), layer, b});
+    }
+  }
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue <= RenderQueue::OpaqueLast) {
+      if (a.shader != b.shader) return a.distance < b.distance;
+      return a.distance < b.distance;
+    }
+    return a.distance > b.distance;
+  });
+
+  auto drawOne = [&](const DrawItem& item, const Shader& shader, size_t sub, const Material* values,
+                     const Material* stateOverrides, const EngineUniforms& base) {
+    const bool skinned = item.bones != nullptr;
+    GlProgram* program = gl.Program(shader, sub, skinned);
+    if (!program) return;
+    GlMesh* mesh = gl.PrepareMesh(*item.mesh);
+    if (!mesh) return;
+    EngineUniforms eu = base;
+    eu.model = skinned ? Mat4(1.0f) : item.model;
+    eu.bones = item.bones;
+    gl.ApplyState(shader.SubShaders()[sub].state, stateOverrides);
+    gl.BindUniforms(*program, eu, values);
+    stats.triangles += gl.DrawMesh(*mesh, item.indexStart, item.indexCount);
+    ++stats.drawCalls;
+  };
+
+  // Projectors draw over the opaque receivers once the opaque queues are done.
+  auto drawProjectors = [&] {
+    if (replacing) return;
+    for (Projector* p : projectors) {
+      if (!p->material || !p->material->GetShader()) continue;
+      const Mat4 vp = p->ViewProjectionMatrix();
+      const Frustum reach(vp);
+      EngineUniforms pu = u;
+      pu.projector = p->TextureMatrix();
+      pu.projectorClip = pu.projector;
+      for (const Draw& d : draws) {
+        if (d.queue > RenderQueue::OpaqueLast) break;
+        if (p->ignoreLayers & (1u << d.layer)) continue;
+        if (!reach.Intersects(d.bounds)) continue;
+        drawOne(d.item, *p->material->GetShader(), 0, p->material.get(), p->material.get(), pu);
+      }
+    }
+  };
+
+  bool projected = false;
+  for (const Draw& d : draws) {
+    if (!projected && d.queue > RenderQueue::OpaqueLast) {
+      drawProjectors();
+      projected = true;
+    }
+    // A replacement shader draws with the object's material values but its own state.
+    drawOne(d.item, *d.shader, d.subShader, d.item.material, replacing ? nullptr : d.item.material, u);
+  }
+  if (!projected) drawProjectors();
+  glDisable(GL_SCISSOR_TEST);
+  ++stats.cameras;
+}
+
+void Renderer::Render() {
+  const double start = NowMs();
+  FrameStats stats;
+  if (lastRenderTime_ >= 0.0) stats.frameMs = start - lastRenderTime_;
+  lastRenderTime_ = start;
+
+  const glm::ivec2 size = glm::max(drawableSize_ ? drawableSize_() : glm::ivec2(480, 800), glm::ivec2(1));
+  Screen::SetSize(size.x, size.y);
+  gl_->BindFrame(size);
+
+  std::vector<Camera*> cameras = Camera::Active();
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
+  });
+  std::vector<RenderComponent*> renderers = RenderComponent::Active();
+  std::vector<Projector*> projectors = Projector::Active();
+
+  if (cameras.empty() || cameras.front()->targetTexture) {
+    // Nothing draws the screen first: start from black.
+    gl_->BindFrame(size);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* cam : cameras) {
+    glm::ivec2 target = size;
+    if (cam->targetTexture) {
+      if (!gl_->BindRenderTarget(*cam->targetTexture)) continue;
+      target = {cam->targetTexture->Width(), cam->targetTexture->Height()};
+    } else {
+      gl_->BindFrame(size);
+    }
+    RenderCamera(*gl_, *cam, target, stats, renderers, projectors);
+  }
+
+  gl_->BindFrame(size);
+  glViewport(0, 0, size.x, size.y);
+  if (!overlays_.empty()) {
+    overlayBatch_->Begin(Vec2(size), size);
+    OverlayContext ctx{*overlayBatch_, size};
+    // Copy: a callback may add or remove overlays.
+    std::vector<Overlay> overlays = overlays_;
+    for (const Overlay& o : overlays) o.draw(ctx);
+    overlayBatch_->End();
+    stats.drawCalls += overlayBatch_->DrawCalls();
+  }
+  gl_->PresentFrame(size);
+  hasFrame_ = true;
+  stats.renderMs = NowMs() - start;
+  stats_ = stats;
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!hasFrame_) return false;
+  return gl_->ReadFrame(rgba, width, height);
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgba, w, h)) {
+    Log::Warn("screenshot " + pngPath + ": no frame has been rendered yet");
+    return false;
+  }
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n; ++i) {
+    rgb[i * 3] = rgba[i * 4];
+    rgb[i * 3 + 1] = rgba[i * 4 + 1];
+    rgb[i * 3 + 2] = rgba[i * 4 + 2];
+  }
+  if (!stbi_write_png(pngPath.c_str(), w, h, 3, rgb.data(), w * 3)) {
+    Log::Error("screenshot: cannot write " + pngPath);
+    return false;
+  }
+  Log::Info("screenshot written to " + pngPath);
+  return true;
+}
+
+}  // namespace engine
