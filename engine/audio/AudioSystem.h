@@ -21,6 +21,8 @@ class AudioSystem final : public RuntimeSystem {
   static void SetSilent(bool silent);
   static bool IsSilent();
   static bool DeviceOpen();
+  // Closes the device (call before SDL_Quit at the end of the program). It opens again on demand.
+  static void Shutdown();
 
   // Opens the device unless silent; false when no sound can be heard.
   bool EnsureDevice();

@@ -161,8 +161,9 @@ float TweenHandle::Duration(bool includeLoops) const {
 
 Sequence::Sequence(std::shared_ptr<SequenceCore> core) : TweenHandle(std::move(core)) {}
 
-Sequence Sequence::Create() {
+Sequence Sequence::Create(const Object* link) {
   auto core = std::make_shared<SequenceCore>();
+  if (link) core->Link(link);
   Tween::Register(core);
   return Sequence(std::move(core));
 }

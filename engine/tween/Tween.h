@@ -94,8 +94,9 @@ class TweenHandle {
 class Sequence : public TweenHandle {
  public:
   Sequence() = default;
-  // A new, playing sequence (pause it to keep it for later).
-  static Sequence Create();
+  // A new, playing sequence (pause it to keep it for later). Give the component whose members
+  // its callbacks use as `link`: the sequence then dies with it instead of calling into it.
+  static Sequence Create(const Object* link = nullptr);
 
   // Adds a tween at the end.
   Sequence& Append(const TweenHandle& tween);
@@ -144,6 +145,8 @@ class Tween {
 
   // Any value through a getter and a setter: float, Vec2, Vec3, Vec4 (colours) or Quat.
   //   Tween::To<float>([] { return Time::TimeScale(); }, [](float v) { Time::SetTimeScale(v); }, 3.5f, 2.0f);
+  // When the getter or setter reaches into an object, SetLink(object) so the tween dies with it.
+  //   Tween::To<float>([cam] { return cam->FieldOfView(); }, [cam](float v) { ... }, 60.0f, 1.0f).SetLink(cam);
   template <class T>
   static TweenHandle To(std::type_identity_t<std::function<T()>> getter,
                         std::type_identity_t<std::function<void(T)>> setter, T target, float duration) {

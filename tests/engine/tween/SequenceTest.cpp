@@ -184,14 +184,28 @@ TEST_F(SequenceTest, DeadTargetIsSkippedAndTheRestGoesOn) {
   EXPECT_EQ(events, (std::vector<std::string>{"end"}));
 }
 
-TEST_F(SequenceTest, SequenceLinkedToADestroyedObjectStops) {
-  Sequence s = Sequence::Create();
-  s.AppendInterval(0.2f).AppendCallback(Note("late"));
-  s.SetLink(object);
-  Destroy(object);
+// A screen that builds a celebration sequence calling back into itself.
+class Celebration : public Component {
+ public:
+  void Show(int* count) {
+    Sequence s = Sequence::Create(this);
+    s.AppendInterval(0.2f).AppendCallback([this, count] {
+      ++shown;
+      ++*count;
+    });
+  }
+  int shown = 0;
+};
+
+TEST_F(SequenceTest, SequenceLinkedToItsComponentDiesWithIt) {
+  int count = 0;
+  auto* screen = object->AddComponent<Celebration>();
+  screen->Show(&count);
+  Seconds(0.1f);
+  Destroy(object);  // freed at the end of this frame; the callback must never reach it
   Seconds(0.5f);
-  EXPECT_TRUE(events.empty());
-  EXPECT_FALSE(s.IsActive());
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(TweenSystem::Of(*runtime).ActiveCount(), 0);
 }
 
 TEST_F(SequenceTest, KillingTheSequenceStopsItsTweens) {
