@@ -33,10 +33,6 @@ void Collider::OnDisable() {
   if (world_) world_->Disable(*this);
 }
 
-void Collider::OnDestroy() {
-  if (world_) world_->Destroyed(*this);
-}
-
 void Collider::OnLayerChanged() {
   if (world_) world_->LayerChanged(*this);
 }

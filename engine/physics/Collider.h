@@ -15,7 +15,9 @@ struct ColliderShape;
 
 // Base of the collision shapes. A collider under a Rigidbody (on its object or on a child) moves
 // with that body; any other collider is static and follows its object's transform whenever game
-// code moves it. A disabled collider, or one on an inactive object, leaves the simulation.
+// code moves it. A disabled collider, or one on an inactive object, leaves the simulation: the
+// colliders it touched get their exit callbacks after the next step. A destroyed collider ends its
+// contacts silently (there is nothing left to report), so scene unloads raise no callbacks.
 class Collider : public Component {
  public:
   Collider();
@@ -40,7 +42,6 @@ class Collider : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   void OnLayerChanged() override;
   // Shape parameters changed: rebuilds the Bullet shape if the collider is in the world.
   void ShapeChanged();

@@ -31,13 +31,6 @@ btVector3 PreStepVelocity(const ColliderRecord& rec) {
   return rec.body ? rec.body->preStepVelocity : btVector3(0, 0, 0);
 }
 
-uint32_t LowId(uint64_t key) {
-  return static_cast<uint32_t>(key >> 32);
-}
-uint32_t HighId(uint64_t key) {
-  return static_cast<uint32_t>(key & 0xffffffffu);
-}
-
 }  // namespace
 
 void PhysicsWorld::GatherContacts() {
@@ -101,16 +94,13 @@ void PhysicsWorld::GatherContacts() {
   size_t i = 0, j = 0;
   while (i < prev.size() || j < pairs.size()) {
     if (j >= pairs.size() || (i < prev.size() && prev[i].key < pairs[j].key)) {
-      if (!prev[i].removed)
-        events_.push_back({EventKind::Exit, static_cast<uint8_t>(current_), static_cast<uint32_t>(i)});
+      events_.push_back({EventKind::Exit, static_cast<uint8_t>(current_), static_cast<uint32_t>(i)});
       ++i;
     } else if (i >= prev.size() || pairs[j].key < prev[i].key) {
       events_.push_back({EventKind::Enter, static_cast<uint8_t>(next), static_cast<uint32_t>(j)});
       ++j;
     } else {
-      if (prev[i].removed)
-        events_.push_back({EventKind::Enter, static_cast<uint8_t>(next), static_cast<uint32_t>(j)});
-      else if (!pairs[j].sleeping)
+      if (!pairs[j].sleeping)
         events_.push_back({EventKind::Stay, static_cast<uint8_t>(next), static_cast<uint32_t>(j)});
       ++i;
       ++j;
@@ -124,7 +114,6 @@ void PhysicsWorld::DeliverEvents() {
   for (size_t e = 0; e < events_.size(); ++e) {
     const Event event = events_[e];
     PairRecord& pair = pairs_[event.buffer][event.pair];
-    if (pair.removed) continue;
     Deliver(event.kind, pair, points_[event.buffer]);
   }
   delivering_ = false;
@@ -189,23 +178,6 @@ void PhysicsWorld::DeliverSide(EventKind kind, const PairRecord& pair, Collider&
         }
       }
     }
-  }
-}
-
-void PhysicsWorld::FlushExits(ColliderRecord& rec) {
-  // A collider about to be destroyed ends its contacts now, while the other side can still see it.
-  std::vector<PairRecord>& pairs = pairs_[current_];
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    PairRecord& pair = pairs[i];
-    if (pair.removed || (LowId(pair.key) != rec.id && HighId(pair.key) != rec.id)) continue;
-    pair.removed = true;
-    Collider* a = pair.a.Get();
-    Collider* b = pair.b.Get();
-    if (!a || !b) continue;
-    if (a == rec.collider)
-      DeliverSide(EventKind::Exit, pair, *b, *a, false, points_[current_]);
-    else
-      DeliverSide(EventKind::Exit, pair, *a, *b, true, points_[current_]);
   }
 }
 

@@ -263,10 +263,6 @@ void PhysicsWorld::LayerChanged(Collider& collider) {
   if (rec->object) ReaddObject(*rec);
 }
 
-void PhysicsWorld::Destroyed(Collider& collider) {
-  if (collider.record_) FlushExits(*collider.record_);
-}
-
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderRecord& rec) const {
   const Transform& t = rec.collider->transform();
   const Quat q = t.Rotation();
@@ -610,11 +606,9 @@ void PhysicsWorld::SyncStatics() {
   }
 }
 
-void PhysicsWorld::SyncIn() {
-  SyncStatics();
+void PhysicsWorld::SyncBodies() {
   for (BodyRecord* rec : active_) {
-    Rigidbody& rb = *rec->rigidbody;
-    const Transform& t = rb.transform();
+    const Transform& t = rec->rigidbody->transform();
     if (t.Version() != rec->writtenVersion) {
       // Game code moved the transform: teleport. A position that still reads as the one written
       // last keeps the body's precise position (only the rotation changed).
@@ -624,6 +618,13 @@ void PhysicsWorld::SyncIn() {
           p == rec->writtenPosition ? glm::dvec3(origin.x(), origin.y(), origin.z()) : glm::dvec3(p);
       Teleport(*rec, position, t.Rotation(), false);
     }
+  }
+}
+
+void PhysicsWorld::SyncIn() {
+  SyncStatics();
+  SyncBodies();
+  for (BodyRecord* rec : active_) {
     bool reshape = false;
     for (ColliderRecord* part : rec->solids) {
       if (part->onBodyObject) continue;
@@ -677,6 +678,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   }
   if (!(maxDistance > 0.0f)) return false;
   SyncStatics();
+  SyncBodies();
   const btScalar distance = std::isfinite(maxDistance) ? static_cast<btScalar>(maxDistance) : 1e9;
   const btVector3 from = ToBt(origin);
   const btVector3 to = from + ToBt(direction / length) * distance;

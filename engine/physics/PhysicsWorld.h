@@ -65,7 +65,6 @@ class PhysicsWorld : public RuntimeSystem {
   void Disable(Collider& collider);
   void Rebuild(Collider& collider);
   void LayerChanged(Collider& collider);
-  void Destroyed(Collider& collider);
   BodyRecord* Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
   void Enable(Rigidbody& body);
@@ -86,7 +85,6 @@ class PhysicsWorld : public RuntimeSystem {
     Vec3 impulseOnA{0.0f};
     bool trigger = false;
     bool sleeping = false;
-    bool removed = false;
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit };
   struct Event {
@@ -114,6 +112,7 @@ class PhysicsWorld : public RuntimeSystem {
   void ReaddAll();
   void ApplyBodyProperties(BodyRecord& body);
   void SyncStatics();
+  void SyncBodies();
   void SyncIn();
   void SyncOut();
   void GatherContacts();
@@ -121,7 +120,6 @@ class PhysicsWorld : public RuntimeSystem {
   void Deliver(EventKind kind, PairRecord& pair, const std::vector<ContactPoint>& points);
   void DeliverSide(EventKind kind, const PairRecord& pair, Collider& self, Collider& other, bool selfIsA,
                    const std::vector<ContactPoint>& points);
-  void FlushExits(ColliderRecord& rec);
   static ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
   btTransform ColliderWorldPose(const ColliderRecord& rec) const;
   btTransform LocalToBody(const ColliderRecord& rec, const BodyRecord& body) const;

@@ -154,26 +154,43 @@ TEST_F(CarLayers, AHandlerThatDestroysTheCarIsSafe) {
   };
   ball->SetVelocity(Vec3(0, 0, 20));
   Steps(50);
-  EXPECT_EQ(triggerLog->Kinds(), (std::vector<std::string>{"trigger enter", "trigger exit"}));
+  // Destroyed, not hidden: its contacts end silently.
+  EXPECT_EQ(triggerLog->Kinds(), (std::vector<std::string>{"trigger enter"}));
   EXPECT_EQ(GameObject::Find("Car"), nullptr);
 }
 
-TEST_F(PhysicsTest, DestroyingATouchingColliderEndsTheContactWhileItStillExists) {
+TEST_F(PhysicsTest, DestroyingATouchingColliderEndsTheContactSilently) {
   GameObject* floor = Floor();
   Rigidbody* ball = Ball("Ball", Vec3(0, 0.5f, 0));
   auto* log = ball->gameObject().AddComponent<ContactLog>();
-  std::string exitedFrom;
-  log->onEvent = [&](const std::string& kind, Collider* other) {
-    if (kind == "exit") exitedFrom = other ? other->gameObject().Name() : "null";
-  };
   Steps(5);
   ASSERT_EQ(log->Count("enter"), 1);
   Destroy(floor);
-  FrameOf(0.001f);  // no step: the destruction happens at the end of the frame
-  EXPECT_EQ(exitedFrom, "Floor");
   Steps(20);
-  EXPECT_EQ(log->Count("exit"), 1);
+  EXPECT_EQ(log->Count("exit"), 0);
   EXPECT_LT(ball->transform().Position().y, 0.0f);  // falling now
+}
+
+TEST_F(PhysicsTest, DeactivatingATouchingObjectEndsTheContactWithAnExit) {
+  GameObject* floor = Floor();
+  Rigidbody* ball = Ball("Ball", Vec3(0, 0.5f, 0));
+  auto* log = ball->gameObject().AddComponent<ContactLog>();
+  Steps(5);
+  floor->SetActive(false);
+  Steps(1);
+  EXPECT_EQ(log->Kinds(), (std::vector<std::string>{"enter", "stay", "exit"}));
+  EXPECT_EQ(log->entries.back().other, "Floor");
+}
+
+TEST_F(PhysicsTest, UnloadingTheSceneRaisesNoCallbacks) {
+  Floor();
+  Rigidbody* ball = Ball("Ball", Vec3(0, 0.5f, 0));
+  int calls = 0;
+  ball->gameObject().AddComponent<ContactLog>()->onEvent = [&](const std::string&, Collider*) { ++calls; };
+  Steps(5);
+  const int before = calls;
+  runtime.reset();
+  EXPECT_EQ(calls, before);
 }
 
 TEST_F(PhysicsTest, ADisabledColliderLeavesTheSimulationAndComesBack) {
