@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/longshot/GameSetup.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventStream.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     runtime.GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
   }
   engine::Log::Info(std::string("longshot ") + LONGSHOT_VERSION + " starting, profile " + profileDir.string());
+  SetUpGame(runtime, launch, renderer);
 
   std::unique_ptr<engine::InputRecorder> recorder;
   if (!o.record.empty()) {
