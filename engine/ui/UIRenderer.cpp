@@ -6,6 +6,7 @@
 #include "engine/render/SdfFont.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITexture.h"
@@ -135,6 +136,14 @@ void UIRenderer::Draw(const UIDrawList& list, SpriteBatch& batch, glm::ivec2 pix
     }
   }
   if (clipping) batch.ClearClip();
+}
+
+void UIRenderer::ReleaseGpu() {
+  auto release = [](UIImage* image) {
+    if (image && image->gpu) std::static_pointer_cast<Texture>(image->gpu)->Gpu().resource.reset();
+  };
+  if (auto atlas = UIAtlas::Default()) release(atlas->Image().get());
+  if (auto font = UIFont::Default()) release(font->Image());
 }
 
 int UIRenderer::Install(Renderer& renderer, int order) {

@@ -48,6 +48,9 @@ class UIRenderer {
  public:
   // Adds the overlay (and the default font); returns the overlay id.
   static int Install(Renderer& renderer, int order = 0);
+  // Drops the GPU copies of the default atlas and font (after the GL context was lost or
+  // replaced); they are uploaded again on the next draw.
+  static void ReleaseGpu();
   // Draws a draw list into a sprite batch begun over `pixels` (origin top left).
   static void Draw(const UIDrawList& list, SpriteBatch& batch, glm::ivec2 pixels);
 };
