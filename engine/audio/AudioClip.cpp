@@ -127,6 +127,42 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::v
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm), channels, frequency));
 }
 
+bool AudioClip::SaveWav(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    Log::Error("AudioClip: " + path + ": cannot write the file (" + std::strerror(errno) + ")");
+    return false;
+  }
+  auto u32 = [&](uint32_t v) {
+    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
+    out.write(b, 4);
+  };
+  auto u16 = [&](uint16_t v) {
+    const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
+    out.write(b, 2);
+  };
+  const uint32_t bytes = static_cast<uint32_t>(pcm_.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(static_cast<uint16_t>(channels_));
+  u32(static_cast<uint32_t>(frequency_));
+  u32(static_cast<uint32_t>(frequency_ * channels_ * 2));
+  u16(static_cast<uint16_t>(channels_ * 2));
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (int16_t v : pcm_) u16(static_cast<uint16_t>(v));
+  out.flush();
+  if (!out) {
+    Log::Error("AudioClip: " + path + ": writing the file failed");
+    return false;
+  }
+  return true;
+}
+
 Mix_Chunk* AudioClip::DeviceChunk() {
   if (!AudioDevice::IsOpen() || pcm_.empty()) return nullptr;
   if (chunk_ && chunkDevice_ == AudioDevice::Generation()) return chunk_;

@@ -35,6 +35,9 @@ class AudioClip {
   float Length() const { return frequency_ > 0 ? static_cast<float>(Frames()) / static_cast<float>(frequency_) : 0.0f; }
   // The samples, interleaved.
   const std::vector<int16_t>& Samples() const { return pcm_; }
+  // Writes the clip as a 16-bit PCM WAV file (for tools that make sounds). False, with a log
+  // line naming the file, when it cannot be written.
+  bool SaveWav(const std::string& path) const;
 
   // Internal, for the audio system: the clip in the open device's format (made on first use).
   Mix_Chunk* DeviceChunk();

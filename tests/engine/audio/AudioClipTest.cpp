@@ -127,6 +127,25 @@ TEST_F(AudioClipTest, ReadsEightBitStereoWavAsSixteenBit) {
   EXPECT_LT(clip->Samples()[2], -30000);
 }
 
+TEST_F(AudioClipTest, SavedWavReadsBackTheSame) {
+  std::vector<float> samples;
+  for (int i = 0; i < 200; ++i) samples.push_back(std::sin(static_cast<float>(i) * 0.3f) * 0.9f);
+  auto clip = AudioClip::FromSamples("Made", samples, 2, 16000);
+  ASSERT_NE(clip, nullptr);
+  const std::string path = (dir / "made.wav").string();
+  ASSERT_TRUE(clip->SaveWav(path));
+  auto back = AudioClip::Load(path);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Channels(), 2);
+  EXPECT_EQ(back->Frequency(), 16000);
+  EXPECT_EQ(back->Samples(), clip->Samples());
+
+  LogCapture log;
+  const std::string nowhere = (dir / "no_such_folder" / "x.wav").string();
+  EXPECT_FALSE(clip->SaveWav(nowhere));
+  EXPECT_TRUE(log.Contains(nowhere));
+}
+
 TEST_F(AudioClipTest, FilesThatAreNotSoundsAreRefusedWithTheirName) {
   { std::ofstream(dir / "notes.txt") << "not a sound at all"; }
   std::vector<uint8_t> header = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't'};
