@@ -308,6 +308,29 @@ TEST_F(TweenTest, CallbacksMayStartKillAndRestartTweens) {
   EXPECT_EQ(tr().LocalPosition().z, 3.0f);
 }
 
+TEST_F(TweenTest, FromToStartsAtTheGivenValue) {
+  float value = 99.0f;
+  Tween::FromTo<float>([&](float v) { value = v; }, 10.0f, 20.0f, 1.0f).SetEase(Ease::Linear);
+  FrameOf(0.25f);
+  EXPECT_NEAR(value, 12.5f, 1e-4f);
+}
+
+TEST_F(TweenTest, GotoJumpsWithoutCallbacksAndPauses) {
+  int completed = 0;
+  TweenHandle t = Tween::LocalMoveX(tr(), 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  t.Goto(0.5f);
+  EXPECT_NEAR(tr().LocalPosition().x, 5.0f, 1e-4f);
+  EXPECT_FALSE(t.IsPlaying());
+  Seconds(0.5f);
+  EXPECT_NEAR(tr().LocalPosition().x, 5.0f, 1e-4f);
+  t.Goto(1.0f);
+  EXPECT_EQ(tr().LocalPosition().x, 10.0f);
+  EXPECT_EQ(completed, 0);
+  t.Goto(0.25f, true);
+  Seconds(1.0f);
+  EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenTest, DelayedCallRunsOnce) {
   int calls = 0;
   Tween::DelayedCall(0.3f, [&] { ++calls; });
