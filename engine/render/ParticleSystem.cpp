@@ -30,7 +30,8 @@ float ParticleSystem::RandomValue() {
 }
 
 void ParticleSystem::Awake() {
-  if (playOnAwake) Play(false);
+  // Starts on the first simulated frame, so settings made right after AddComponent apply.
+  autoPlayPending_ = true;
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
@@ -40,6 +41,7 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 
 void ParticleSystem::Play(bool withChildren) {
   for (ParticleSystem* p : Family(withChildren)) {
+    p->autoPlayPending_ = false;
     if (p->paused_) {
       p->paused_ = false;
       continue;
@@ -49,13 +51,15 @@ void ParticleSystem::Play(bool withChildren) {
     p->time_ = 0.0f;
     p->emitAccumulator_ = 0.0f;
     p->burstFired_.assign(p->bursts.size(), 0);
-    const float d = p->startDelay.min + (p->startDelay.max - p->startDelay.min) * p->RandomValue();
-    p->delayLeft_ = std::max(0.0f, d);
+    const MinMax& delay = p->startDelay;
+    p->delayLeft_ =
+        std::max(0.0f, delay.max > delay.min ? delay.min + (delay.max - delay.min) * p->RandomValue() : delay.min);
   }
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
   for (ParticleSystem* p : Family(withChildren)) {
+    p->autoPlayPending_ = false;
     p->playing_ = false;
     p->paused_ = false;
     if (clear) p->particles_.clear();
@@ -131,6 +135,10 @@ void ParticleSystem::SpawnOne() {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  if (autoPlayPending_) {
+    autoPlayPending_ = false;
+    if (playOnAwake && !playing_) Play(false);
+  }
   if (paused_ || dt <= 0.0f) return;
   if (playing_) {
     float emitTime = dt;

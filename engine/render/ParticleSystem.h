@@ -119,6 +119,7 @@ class ParticleSystem : public RenderComponent {
   uint32_t rng_ = 0;    // xorshift state, seeded on first use
   float RandomValue();  // 0..1
   bool playing_ = false;
+  bool autoPlayPending_ = false;
   bool paused_ = false;
   float time_ = 0.0f;  // seconds into the current cycle (after the delay)
   float delayLeft_ = 0.0f;

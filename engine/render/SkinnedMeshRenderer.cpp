@@ -74,12 +74,12 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
   Transform* root = RootBone();
   if (glm::length(localBounds.extents) > 0.0f) return localBounds.Transformed(root->LocalToWorldMatrix());
   if (!mesh_->IsSkinned() || bones_.empty()) return mesh_->bounds.Transformed(transform().LocalToWorldMatrix());
-  // The bones' box, grown by half the mesh's size for the flesh around them.
+  // The bones' box, grown by the mesh's size on every side: no vertex is farther from a bone.
   Bounds b(root->Position(), Vec3(0.0f));
   for (size_t i = 0; i < bones_.size(); ++i)
     if (bones_[i] && boneRefs_[i]) b.Encapsulate(bones_[i]->Position());
   const Vec3 size = mesh_->bounds.Size();
-  b.Expand(std::max({size.x, size.y, size.z}) * 0.5f);
+  b.Expand(std::max({size.x, size.y, size.z}) * 2.0f);
   return b;
 }
 

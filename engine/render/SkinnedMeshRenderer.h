@@ -25,8 +25,8 @@ class SkinnedMeshRenderer : public RenderComponent {
 
   // Keeps skinning and drawing while the bounds are outside the view.
   bool updateWhenOffscreen = false;
-  // Bounds in the root bone's space used for culling; empty (zero size) means the mesh's bounds
-  // grown by half their size, room for animated limbs.
+  // Bounds in the root bone's space used for culling; empty (zero size) means the box of the
+  // bones' positions grown by the mesh's size, room for any pose.
   Bounds localBounds;
 
   // The current bone matrices (bone local-to-world × bind pose), as the GPU receives them.

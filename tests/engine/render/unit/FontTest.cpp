@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Window.h"
+#include "engine/render/SdfFont.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(FontTest, DefaultFontBakesTheInterfaceGlyphs) {
+  auto font = SdfFont::Default();
+  ASSERT_NE(font, nullptr) << "fonts-league-spartan or fonts-dejavu-core must be installed";
+  EXPECT_EQ(font->Path(), SdfFont::DefaultPaths()[std::filesystem::exists(SdfFont::DefaultPaths()[0]) ? 0 : 1]);
+  for (uint32_t c : {uint32_t('A'), uint32_t('z'), uint32_t('0'), uint32_t('$'), uint32_t('~'), uint32_t('%'), 0xE9u})
+    EXPECT_TRUE(font->HasGlyph(c)) << c;
+  const auto& m = font->GetGlyph('M');
+  EXPECT_GT(m.size.x, 0.0f);
+  EXPECT_GT(m.uv.z, m.uv.x);
+  EXPECT_EQ(font->Atlas()->Format(), TextureFormat::R8);
+  // Text widths scale with the size and grow with the text.
+  const Vec2 a = font->MeasureText("Level 12", 32), b = font->MeasureText("Level 12", 64);
+  EXPECT_NEAR(b.x, 2 * a.x, 0.5f);
+  EXPECT_GT(font->MeasureText("Level 123", 32).x, a.x);
+  EXPECT_NEAR(font->MeasureText("a\nb", 32).y, 2 * font->LineHeight(32), 1e-3f);
+  // A code point that was not baked draws as the fallback.
+  EXPECT_EQ(font->GetGlyph(0x4E2D).advance, font->GetGlyph('?').advance);
+}
+
+TEST(FontTest, LoadFailuresNameTheFile) {
+  std::string error;
+  EXPECT_EQ(SdfFont::Load("/no/such/font.otf", 48, &error), nullptr);
+  EXPECT_NE(error.find("/no/such/font.otf"), std::string::npos);
+  const auto junk = std::filesystem::temp_directory_path() / "longshot_not_a_font.ttf";
+  std::ofstream(junk) << "this is not a font file at all, just text";
+  EXPECT_EQ(SdfFont::Load(junk.string(), 48, &error), nullptr);
+  EXPECT_NE(error.find("not a font"), std::string::npos) << error;
+  std::filesystem::remove(junk);
+}
+
+TEST(FontTest, Utf8DecodingReplacesBrokenBytes) {
+  EXPECT_EQ(SdfFont::DecodeUtf8("a\xC3\xA9"), (std::vector<uint32_t>{'a', 0xE9}));
+  EXPECT_EQ(SdfFont::DecodeUtf8("\xE2\x82\xAC"), (std::vector<uint32_t>{0x20AC}));
+  EXPECT_EQ(SdfFont::DecodeUtf8("\xFF"
+                                "b"),
+            (std::vector<uint32_t>{0xFFFD, 'b'}));
+  EXPECT_EQ(SdfFont::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
+}
+
+TEST(WindowTest, ParseSize) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  };
+  const Case cases[] = {{"480x800", true, 480, 800}, {"1080X1920", true, 1080, 1920}, {"480", false, 0, 0},
+                        {"x800", false, 0, 0},       {"480x", false, 0, 0},           {"-4x800", false, 0, 0},
+                        {"480x800x2", false, 0, 0},  {"0x800", false, 0, 0},          {"abcxdef", false, 0, 0}};
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    EXPECT_EQ(Window::ParseSize(c.text, &w, &h), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    }
+  }
+}
+
+}  // namespace
