@@ -87,7 +87,7 @@ class DesktopHost : public HostLayer {
   std::optional<engine::HostValue> Call(std::string_view method, const std::vector<engine::HostArg>& args) override;
   void OnConnected(engine::HostTransport* transport) override { transport_ = transport; }
   void Tick(float unscaledDeltaTime, engine::Input& input) override;
-  void Render() override;
+  void DrawOverlay(engine::OverlayContext& context) override;
   float ReservedBottom() const override { return BannerVisible() ? settings_.bannerHeight : 0.0f; }
 
   // --- What the overlays show (for drawing and tests) ------------------------------------------

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Input;
-}
+struct OverlayContext;
+}  // namespace engine
 
 // The host layer the game runs in: adverts, notifications, the rating page, toasts, sharing,
 // device facts, analytics and the launch splash, reached by method name through the bridge.
@@ -21,8 +22,8 @@ class HostLayer : public engine::HostEndpoint {
   // Once a frame on the game thread, before the game's logic, with the frame's real seconds:
   // timers, and taps on the host's own overlays (which it takes from the game's input).
   virtual void Tick(float unscaledDeltaTime, engine::Input& input) {}
-  // Draws the host's overlays over the finished frame (windowed runs).
-  virtual void Render() {}
+  // Draws the host's overlays over the finished frame, after the game's interface (windowed runs).
+  virtual void DrawOverlay(engine::OverlayContext& context) {}
   // Virtual units at the bottom of the 800-high screen that the game's layout should leave free.
   virtual float ReservedBottom() const { return 0.0f; }
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "host/MyAnalytics.h"
@@ -21,6 +22,8 @@ struct BridgeState {
   engine::HostTransport transport;
   engine::Ref<Platform> instance;
   Platform::ScreenshotWriter screenshotWriter;
+  const engine::Renderer* overlayRenderer = nullptr;
+  const engine::Runtime* attachedRuntime = nullptr;
   int64_t lastPumpFrame = -1;
   const engine::Runtime* lastPumpRuntime = nullptr;
 };
@@ -107,7 +110,18 @@ engine::HostTransport& Platform::Transport() {
 }
 
 void Platform::Attach(engine::Runtime& runtime) {
+  BridgeState& s = State();
   if (!runtime.GetSystem<HostSystem>()) runtime.AddSystem(std::make_unique<HostSystem>());
+  engine::Renderer* renderer = runtime.GetSystem<engine::Renderer>();
+  if (renderer && renderer != s.overlayRenderer) {
+    s.overlayRenderer = renderer;
+    // Above everything the game draws: an advert covers the interface too.
+    renderer->AddOverlay(
+        [](engine::OverlayContext& context) {
+          if (HostLayer* host = currentActivity()) host->DrawOverlay(context);
+        },
+        1000);
+  }
 }
 
 void Platform::Pump() {
@@ -120,10 +134,6 @@ void Platform::Pump() {
   if (HostLayer* host = currentActivity(); host && runtime)
     host->Tick(engine::Time::UnscaledDeltaTime(), runtime->GetInput());
   s.transport.Deliver();
-}
-
-void HostSystem::Render() {
-  if (HostLayer* host = Platform::currentActivity()) host->Render();
 }
 
 // --- The instance ------------------------------------------------------------------------------
@@ -154,7 +164,6 @@ void Platform::Register() {
   else
     engine::Log::Warn("Platform is not a root object; it will not survive a scene change");
   s.transport.SetReceiver(DeliverToBridge);
-  Attach(engine::Runtime::Current());
 }
 
 void Platform::Awake() {
@@ -167,7 +176,13 @@ void Platform::Awake() {
 }
 
 void Platform::Update() {
-  // Pumps the host when no host system runs in this runtime (it would have pumped already).
+  // Wiring happens here, outside any system's hook, the first time in each runtime.
+  engine::Runtime& runtime = engine::Runtime::Current();
+  if (State().attachedRuntime != &runtime) {
+    State().attachedRuntime = &runtime;
+    Attach(runtime);
+  }
+  // Pumps the host when the host system has not (it pumps at most once a frame).
   Pump();
   if (IsHaveshowFakeLoadingover) return;
   ++timecount;
@@ -351,10 +366,14 @@ void Platform::TakeScreenshot(std::function<void()> onStart, std::function<void(
     co_await engine::WaitForEndOfFrame();
     ToastLong("Wait a moment, we are taking a photo..");
     const std::filesystem::path path = engine::Paths::DataDir() / ScreenshotFileName(engine::Clock::NowUnix());
-    const ScreenshotWriter& writer = State().screenshotWriter;
+    ScreenshotWriter writer = State().screenshotWriter;
     if (!writer) {
-      engine::Log::Error("screenshot not taken: no screen to read (headless run) for " + path.string());
-      co_return;
+      engine::Renderer* renderer = engine::Runtime::Current().GetSystem<engine::Renderer>();
+      if (!renderer) {
+        engine::Log::Error("screenshot not taken: no screen to read (headless run) for " + path.string());
+        co_return;
+      }
+      writer = [renderer](const std::filesystem::path& file) { return renderer->SaveScreenshot(file.string()); };
     }
     if (!writer(path)) {
       engine::Log::Error("screenshot not taken: could not write " + path.string());
@@ -374,6 +393,8 @@ void Platform::ResetState() {
   s.screenshotWriter = {};
   s.lastPumpFrame = -1;
   s.lastPumpRuntime = nullptr;
+  s.overlayRenderer = nullptr;
+  s.attachedRuntime = nullptr;
   IsHaveshowFakeLoadingover = false;
   bonusCount = 0;
   bonusTime = "0";

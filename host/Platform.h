@@ -37,8 +37,9 @@ class Platform : public engine::Component {
   // Hooks the profile's seams: the banner when the upgrade tutorial ends, analytics for ball
   // unlocks. SetHost does it; later calls do nothing.
   static void HookProfile();
-  // Adds the per-frame host system to this runtime (once). Without it the bridge pumps the host
-  // from its own Update instead, a little later in the frame.
+  // Wires the host into this runtime, once: adds the per-frame host system and, when the runtime
+  // renders, the host's overlay on top of the interface. Call it after adding the renderer. The
+  // bridge also calls it from its first Update (until then it pumps the host from Update).
   static void Attach(engine::Runtime& runtime);
   // Runs the host's timers and delivers its queued callbacks; at most once a frame.
   static void Pump();
@@ -96,8 +97,8 @@ class Platform : public engine::Component {
   // Saves the screen as "<Windows file time>.png" in the data folder at the end of this frame.
   // onFinish gets the full path; it is not called when the screen could not be saved (logged).
   void TakeScreenshot(std::function<void()> onStart = {}, std::function<void(const std::string&)> onFinish = {});
-  // Reads the screen back into a PNG file; the renderer installs it. Without one (headless),
-  // screenshots fail with a log line.
+  // Reads the screen back into a PNG file. By default the current runtime's renderer does it;
+  // without one (headless) screenshots fail with a log line.
   using ScreenshotWriter = std::function<bool(const std::filesystem::path&)>;
   static void SetScreenshotWriter(ScreenshotWriter writer);
   // The file name a screenshot taken at this Unix time gets.
@@ -129,10 +130,9 @@ class Platform : public engine::Component {
   void Register();
 };
 
-// Runs the host once a frame at frame start (timers, then callbacks, before any component's
-// logic) and draws its overlays in the render pass. Platform::Attach adds it.
+// Runs the host once a frame at frame start: its timers, then its callbacks, before any
+// component's logic. Platform::Attach adds it.
 class HostSystem : public engine::RuntimeSystem {
  public:
   void FrameStart() override { Platform::Pump(); }
-  void Render() override;
 };
