@@ -99,7 +99,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    part = result.m_localShapeInfo ? result.m_localShapeInfo->m_shapePart : -1;
+    // Bullet reports a compound's child index as the "triangle" of a part -1.
+    const auto* info = result.m_localShapeInfo;
+    part = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
   }
   int layerMask;
@@ -625,13 +627,18 @@ void PhysicsWorld::SyncIn() {
   SyncStatics();
   SyncBodies();
   for (BodyRecord* rec : active_) {
+    // Colliders on children may have been moved relative to the body.
     bool reshape = false;
-    for (ColliderRecord* part : rec->solids) {
+    for (size_t i = 0; i < rec->solids.size(); ++i) {
+      ColliderRecord* part = rec->solids[i];
       if (part->onBodyObject) continue;
       const btTransform local = LocalToBody(*part, *rec);
       if (SameTransform(local, part->localToBody)) continue;
       part->localToBody = local;
-      reshape = true;
+      if (rec->direct)
+        reshape = true;
+      else
+        rec->compound->updateChildTransform(static_cast<int>(i), local);
     }
     if (reshape) RebuildBodyShape(*rec);
     for (ColliderRecord* trigger : rec->triggers) {
@@ -705,7 +712,7 @@ ColliderRecord* PhysicsWorld::ColliderAt(const btCollisionObject* object, int ch
   if (!body || body->solids.empty()) return nullptr;
   if (body->direct || body->solids.size() == 1) return body->solids[0];
   if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size())) return body->solids[childIndex];
-  return nullptr;
+  return body->solids[0];  // a mesh inside a compound reports its triangle instead
 }
 
 }  // namespace engine

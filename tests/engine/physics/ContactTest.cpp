@@ -245,3 +245,80 @@ TEST_F(PhysicsTest, CollidersOnChildrenMoveWithTheBodyAndReportToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AStaticTriggerReportsABallPassingThroughIt) {
+  auto* board = Box("Board", Vec3(0, 0, 10), Vec3(4, 4, 2));
+  board->GetComponent<BoxCollider>()->SetTrigger(true);
+  auto* boardLog = board->AddComponent<ContactLog>();
+  Rigidbody* ball = Ball("Ball", Vec3(0, 0, 0), 0.3f);
+  ball->SetUseGravity(false);
+  ball->SetVelocity(Vec3(0, 0, 10));
+  auto* ballLog = ball->gameObject().AddComponent<ContactLog>();
+  Steps(200);
+  EXPECT_NEAR(ball->Velocity().z, 10.0f, 1e-4f);  // a trigger pushes nothing
+  EXPECT_EQ(boardLog->Kinds(), (std::vector<std::string>{"trigger enter", "trigger stay", "trigger exit"}));
+  EXPECT_EQ(boardLog->Count("trigger enter"), 1);
+  EXPECT_EQ(boardLog->entries.front().other, "Ball");
+  EXPECT_EQ(ballLog->Kinds(), (std::vector<std::string>{"trigger enter", "trigger stay", "trigger exit"}));
+}
+
+TEST_F(PhysicsTest, AKinematicBodyRaisesTriggerButNotContactCallbacks) {
+  Floor();
+  auto* zone = Box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 1, 3));
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
+  Rigidbody* ball = Ball("Ball", Vec3(0, 0.5f, 0));
+  ball->SetKinematic(true);
+  auto* log = ball->gameObject().AddComponent<ContactLog>();
+  Steps(10);
+  EXPECT_EQ(log->Count("enter"), 0);
+  EXPECT_EQ(log->Count("trigger enter"), 1);
+  // Released, it touches the floor and the contact begins.
+  ball->SetKinematic(false);
+  Steps(5);
+  EXPECT_EQ(log->Count("enter"), 1);
+}
+
+// The ball's launch: kinematic at the tee, made dynamic, velocity zeroed and a force added for one
+// step; the speed gained is force × step / mass, the drag rule applied on top.
+TEST_F(PhysicsTest, ALaunchFromKinematicRestGainsForceTimesStepOverMass) {
+  Rigidbody* ball = Ball("Ball", Vec3(0, 20.4f, 0), 0.2f);
+  ball->SetMass(0.5f);
+  ball->SetKinematic(true);
+  Steps(3);
+  ball->SetDrag(0.2f);
+  ball->SetKinematic(false);
+  ball->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  ball->SetVelocity(Vec3(0));
+  ball->AddForce(Vec3(0, 1500, 3000));
+  Steps(1);
+  const float k = 1.0f - 0.02f * 0.2f;
+  EXPECT_NEAR(ball->Velocity().z, 3000.0f / 0.5f * 0.02f * k, 1e-3f);
+  EXPECT_NEAR(ball->Velocity().y, (1500.0f / 0.5f - 9.81f) * 0.02f * k, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AChildColliderMovedByGameCodeMovesOnTheBody) {
+  GameObject* cart = GameObject::Create("Cart");
+  cart->transform().SetPosition(Vec3(0, 10, 0));
+  auto* arm = Box("Arm", Vec3(0), Vec3(1, 1, 1));
+  arm->transform().SetParent(&cart->transform(), false);
+  arm->transform().SetLocalPosition(Vec3(2, 0, 0));
+  Box("Core", Vec3(0), Vec3(1, 1, 1))->transform().SetParent(&cart->transform(), false);
+  cart->AddComponent<Rigidbody>()->SetKinematic(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(2, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Arm");
+  arm->transform().SetLocalPosition(Vec3(-4, 0, 0));
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast(Vec3(2, 20, 0), Vec3(0, -1, 0), hit, 100.0f));
+  ASSERT_TRUE(Physics::Raycast(Vec3(-4, 20, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Arm");
+  EXPECT_NEAR(hit.point.y, 10.5f, 1e-4f);
+}
+
+}  // namespace
