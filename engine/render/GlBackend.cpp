@@ -100,6 +100,51 @@ GLuint Compile(GLenum kind, const std::string& source, const std::string& label)
   return s;
 }
 
+enum EngineSlot {
+  kModel,
+  kView,
+  kProjection,
+  kViewProjection,
+  kNormalMatrix,
+  kCameraPosition,
+  kTime,
+  kLightDirection,
+  kLightColor,
+  kAmbientSky,
+  kAmbientEquator,
+  kAmbientGround,
+  kFogColor,
+  kFogParams,
+  kProjector,
+  kProjectorClip,
+  kBones,
+};
+
+int SlotOf(const std::string& n) {
+  static const std::pair<const char*, int> names[] = {
+      {"u_Model", kModel},
+      {"u_View", kView},
+      {"u_Projection", kProjection},
+      {"u_ViewProjection", kViewProjection},
+      {"u_NormalMatrix", kNormalMatrix},
+      {"u_CameraPosition", kCameraPosition},
+      {"u_Time", kTime},
+      {"u_LightDirection", kLightDirection},
+      {"u_LightColor", kLightColor},
+      {"u_AmbientSky", kAmbientSky},
+      {"u_AmbientEquator", kAmbientEquator},
+      {"u_AmbientGround", kAmbientGround},
+      {"u_FogColor", kFogColor},
+      {"u_FogParams", kFogParams},
+      {"u_Projector", kProjector},
+      {"u_ProjectorClip", kProjectorClip},
+      {"u_Bones", kBones},
+  };
+  for (const auto& [name, slot] : names)
+    if (n == name) return slot;
+  return n.rfind("u_", 0) == 0 ? -2 : -1;  // -2: an engine name this engine does not set
+}
+
 }  // namespace
 
 struct GlMesh : GpuResource {
@@ -190,7 +235,7 @@ GlProgram* GlBackend::Program(const Shader& shader, size_t subShader, bool skinn
         std::string n(name, static_cast<size_t>(length));
         const GLint loc = glGetUniformLocation(p, n.c_str());
         if (auto bracket = n.find('['); bracket != std::string::npos) n.resize(bracket);
-        program->uniforms.push_back({n, type, loc, size});
+        program->uniforms.push_back({n, type, loc, size, SlotOf(n)});
       }
     }
   }
@@ -421,44 +466,39 @@ void GlBackend::BindUniforms(const GlProgram& program, const EngineUniforms& e, 
   int unit = 0;
   for (const GlProgram::Uniform& u : program.uniforms) {
     const std::string& n = u.name;
-    if (n.size() > 2 && n[0] == 'u' && n[1] == '_') {
-      if (n == "u_Model")
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.model));
-      else if (n == "u_View")
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.view));
-      else if (n == "u_Projection")
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projection));
-      else if (n == "u_ViewProjection") {
-        const Mat4 vp = e.projection * e.view;
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp));
-      } else if (n == "u_NormalMatrix") {
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(e.model)));
-        glUniformMatrix3fv(u.location, 1, GL_FALSE, glm::value_ptr(nm));
-      } else if (n == "u_CameraPosition")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.cameraPosition));
-      else if (n == "u_Time")
-        glUniform4f(u.location, e.time, e.time / 20.0f, e.time * 2.0f, e.time * 3.0f);
-      else if (n == "u_LightDirection")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.lightDirection));
-      else if (n == "u_LightColor")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.lightColor));
-      else if (n == "u_AmbientSky")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.ambientSky));
-      else if (n == "u_AmbientEquator")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.ambientEquator));
-      else if (n == "u_AmbientGround")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.ambientGround));
-      else if (n == "u_FogColor")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.fogColor));
-      else if (n == "u_FogParams")
-        glUniform3fv(u.location, 1, glm::value_ptr(e.fogParams));
-      else if (n == "u_Projector")
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projector));
-      else if (n == "u_ProjectorClip")
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projectorClip));
-      else if (n == "u_Bones" && e.bones) {
-        const GLsizei count = static_cast<GLsizei>(std::min<size_t>(e.bones->size(), static_cast<size_t>(u.size)));
-        if (count > 0) glUniformMatrix4fv(u.location, count, GL_FALSE, glm::value_ptr((*e.bones)[0]));
+    if (u.slot != -1) {
+      switch (u.slot) {
+        case kModel: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.model)); break;
+        case kView: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.view)); break;
+        case kProjection: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projection)); break;
+        case kViewProjection: {
+          const Mat4 vp = e.projection * e.view;
+          glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(vp));
+          break;
+        }
+        case kNormalMatrix: {
+          const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(e.model)));
+          glUniformMatrix3fv(u.location, 1, GL_FALSE, glm::value_ptr(nm));
+          break;
+        }
+        case kCameraPosition: glUniform3fv(u.location, 1, glm::value_ptr(e.cameraPosition)); break;
+        case kTime: glUniform4f(u.location, e.time, e.time / 20.0f, e.time * 2.0f, e.time * 3.0f); break;
+        case kLightDirection: glUniform3fv(u.location, 1, glm::value_ptr(e.lightDirection)); break;
+        case kLightColor: glUniform3fv(u.location, 1, glm::value_ptr(e.lightColor)); break;
+        case kAmbientSky: glUniform3fv(u.location, 1, glm::value_ptr(e.ambientSky)); break;
+        case kAmbientEquator: glUniform3fv(u.location, 1, glm::value_ptr(e.ambientEquator)); break;
+        case kAmbientGround: glUniform3fv(u.location, 1, glm::value_ptr(e.ambientGround)); break;
+        case kFogColor: glUniform3fv(u.location, 1, glm::value_ptr(e.fogColor)); break;
+        case kFogParams: glUniform3fv(u.location, 1, glm::value_ptr(e.fogParams)); break;
+        case kProjector: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projector)); break;
+        case kProjectorClip: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(e.projectorClip)); break;
+        case kBones:
+          if (e.bones) {
+            const GLsizei count = static_cast<GLsizei>(std::min<size_t>(e.bones->size(), static_cast<size_t>(u.size)));
+            if (count > 0) glUniformMatrix4fv(u.location, count, GL_FALSE, glm::value_ptr((*e.bones)[0]));
+          }
+          break;
+        default: break;
       }
       continue;
     }

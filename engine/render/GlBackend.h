@@ -36,6 +36,7 @@ struct GlProgram : GpuResource {
     GLenum type;
     GLint location;
     GLint size;
+    int slot;  // engine value (EngineSlot), or -1 for a material / global property
   };
   GLuint program = 0;
   bool ok = false;

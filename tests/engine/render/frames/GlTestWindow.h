@@ -1,7 +1,7 @@
 #pragma once
 // A hidden 480 × 800 window with a GL context for render tests. Uses $DISPLAY when it works;
-// otherwise starts a private Xvfb (when installed) and stops it at the end of the test program.
-#include <gtest/gtest.h>
+// otherwise starts a private Xvfb (when installed) and stops it at the end of the program.
+// Shared by the render tests and the render benchmark.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
