@@ -162,6 +162,7 @@ std::vector<std::string> UIAtlas::SpriteNames() const {
 Rect UIAtlas::UV(float x, float y, float w, float h) const {
   const float W = image_ && image_->size.x > 0 ? static_cast<float>(image_->size.x) : 1.0f;
   const float H = image_ && image_->size.y > 0 ? static_cast<float>(image_->size.y) : 1.0f;
+  if (image_ && image_->flipV) return {x / W, 1.0f - (y + h) / H, (x + w) / W, 1.0f - y / H};
   return {x / W, (y + h) / H, (x + w) / W, y / H};
 }
 

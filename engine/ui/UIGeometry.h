@@ -30,6 +30,7 @@ struct UIImage {
   glm::ivec2 size{0, 0};      // pixels
   std::shared_ptr<void> gpu;  // the renderer's texture, attached on first draw
   uint32_t id = 0;            // unique, for batching and sorting
+  bool flipV = false;         // rows counted from the bottom (render targets): v runs upwards
   UIImage();
 };
 

@@ -8,8 +8,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
-#include "tests/engine/render/frames/GlTestWindow.h"
 #include "tests/engine/ui/SampleScreen.h"
+#include "tests/engine/ui/render/OneWindow.h"
 
 namespace {
 
@@ -23,12 +23,8 @@ struct Pixel {
 class UIRenderTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
-    // Shaders are cached across renderers, so one process draws in one GL context: ctest runs
-    // every size in its own process.
-    static int opened = 0;
-    if (opened++ > 0) GTEST_SKIP() << "one window size a process (ctest runs each case on its own)";
     std::string why;
-    window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
+    window_ = uirender::OpenOnce(&why, GetParam().x, GetParam().y);
     if (!window_) GTEST_SKIP() << why;
     runtime_ = std::make_unique<Runtime>();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([this] { return window_->DrawableSize(); }));
