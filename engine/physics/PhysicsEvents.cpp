@@ -110,13 +110,11 @@ void PhysicsWorld::GatherContacts() {
 }
 
 void PhysicsWorld::DeliverEvents() {
-  delivering_ = true;
   for (size_t e = 0; e < events_.size(); ++e) {
     const Event event = events_[e];
     PairRecord& pair = pairs_[event.buffer][event.pair];
     Deliver(event.kind, pair, points_[event.buffer]);
   }
-  delivering_ = false;
 }
 
 void PhysicsWorld::Deliver(EventKind kind, PairRecord& pair, const std::vector<ContactPoint>& points) {

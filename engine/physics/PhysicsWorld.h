@@ -58,7 +58,11 @@ class PhysicsWorld : public RuntimeSystem {
   // Number of Bullet objects in the simulation (bodies, static colliders, riding triggers).
   int ObjectCount() const;
 
-  // Internal: colliders and bodies report their life here.
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  // Colliders and bodies report their life here.
   ColliderRecord* Register(Collider& collider);
   void Unregister(Collider& collider);
   void Enable(Collider& collider);
@@ -70,13 +74,12 @@ class PhysicsWorld : public RuntimeSystem {
   void Enable(Rigidbody& body);
   void Disable(Rigidbody& body);
   void LayerChanged(Rigidbody& body);
-  // Re-applies mass, damping, kinematic state, constraints, sleeping and gravity of the body.
+  // Re-applies mass, kinematic state, constraints, sleeping, detection mode and gravity of the body.
   void PropertiesChanged(Rigidbody& body);
   // Moves a body and its riding triggers to a pose at once (no velocity change); with
   // writeTransform the body's transform follows.
   void Teleport(BodyRecord& body, const glm::dvec3& position, const Quat& rotation, bool writeTransform);
 
- private:
   struct PairRecord {
     uint64_t key = 0;    // (lower collider id << 32) | higher id
     Ref<Collider> a, b;  // a has the lower id
@@ -147,7 +150,6 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Event> events_;
   std::vector<ContactPoint> flipped_;
   std::vector<ColliderRecord*> rescale_;
-  bool delivering_ = false;
 };
 
 }  // namespace engine
