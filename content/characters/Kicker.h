@@ -1,0 +1,42 @@
+#pragma once
+// The kicking character: one skeleton, its clips, and the eight skins registered as templates
+// "Prefabs/Players/<model name>" (the names of GameDefine::PlayerModelName).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// The skeleton's bones, root first, in their rest pose (standing, arms hanging, facing +z);
+// the character's feet stand on its root's origin.
+const std::vector<engine::BoneDef>& KickerBones();
+// Rest-pose matrix of each bone in the character root's space, by bone name.
+engine::Mat4 KickerRestMatrix(const std::string& bone);
+
+// The character's clips: "faqiu" (the kick), "Idle", "Idle2", "Idle3", "Idle13", "Idle10",
+// "Idle11", "Idle12". Made once and shared.
+const std::vector<std::shared_ptr<const engine::AnimationClip>>& KickerClips();
+// Clip time of the kick's strike (its OnSwingMethodCalled event), in seconds.
+float KickerStrikeTime();
+// Where the right foot's toes are, in the character root's space, at the strike frame: place the
+// character so this point touches the ball.
+engine::Vec3 KickerStrikePoint();
+
+// Builds the whole character under `parent`: root "Player" with its Animation (every clip, bone
+// root the skeleton), PlayerAnimator, PlayerController, the skeleton "Skeleton" with TransDicts,
+// and the strike and charge effects. The skin is loaded by PlayerController on its first frame.
+engine::GameObject* BuildKicker(engine::GameObject* parent = nullptr);
+
+// Builds the skin of a model name under `parent` (what the template "Prefabs/Players/<name>" makes);
+// nullptr for an unknown name.
+engine::GameObject* BuildKickerSkin(const std::string& modelName, engine::GameObject* parent);
+
+}  // namespace content
