@@ -590,22 +590,29 @@ void PhysicsWorld::Teleport(BodyRecord& rec, const glm::dvec3& position, const Q
 // The step
 
 void PhysicsWorld::SyncStatics() {
-  rescale_.clear();
+  rehome_.clear();
   for (ColliderRecord* rec : statics_) {
     const Transform& t = rec->collider->transform();
     if (t.Version() == rec->syncedVersion) continue;
     rec->syncedVersion = t.Version();
-    if (glm::abs(t.LossyScale()) != rec->shapeScale) {
-      rescale_.push_back(rec);
+    // A new scale needs a new shape; a move under a body (re-parenting) makes it part of that body.
+    const Rigidbody* above = rec->collider->gameObject().GetComponentInParent<Rigidbody>();
+    if (glm::abs(t.LossyScale()) != rec->shapeScale || (above && above->record_ && above->record_->inWorld)) {
+      rehome_.push_back(rec);
       continue;
     }
     rec->object->setWorldTransform(ColliderWorldPose(*rec));
     world_->updateSingleAabb(rec->object.get());
   }
-  for (ColliderRecord* rec : rescale_) {
+  Rehome();
+}
+
+void PhysicsWorld::Rehome() {
+  for (ColliderRecord* rec : rehome_) {
     DetachCollider(*rec);
     AttachCollider(*rec);
   }
+  rehome_.clear();
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -626,6 +633,16 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::SyncIn() {
   SyncStatics();
   SyncBodies();
+  // Colliders on children that were re-parented away from their body.
+  for (BodyRecord* rec : active_) {
+    for (ColliderRecord* part : rec->solids)
+      if (!part->onBodyObject && part->collider->gameObject().GetComponentInParent<Rigidbody>() != rec->rigidbody)
+        rehome_.push_back(part);
+    for (ColliderRecord* part : rec->triggers)
+      if (!part->onBodyObject && part->collider->gameObject().GetComponentInParent<Rigidbody>() != rec->rigidbody)
+        rehome_.push_back(part);
+  }
+  Rehome();
   for (BodyRecord* rec : active_) {
     // Colliders on children may have been moved relative to the body.
     bool reshape = false;

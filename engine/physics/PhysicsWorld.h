@@ -116,6 +116,7 @@ class PhysicsWorld : public RuntimeSystem {
   void ApplyBodyProperties(BodyRecord& body);
   void SyncStatics();
   void SyncBodies();
+  void Rehome();
   void SyncIn();
   void SyncOut();
   void GatherContacts();
@@ -149,7 +150,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<RawPoint> raw_;
   std::vector<Event> events_;
   std::vector<ContactPoint> flipped_;
-  std::vector<ColliderRecord*> rescale_;
+  std::vector<ColliderRecord*> rehome_;  // colliders to detach and attach again
 };
 
 }  // namespace engine

@@ -188,3 +188,54 @@ TEST_F(PhysicsTest, TheFirstBodyAddsTheWorldToItsRuntime) {
   EXPECT_EQ(&PhysicsWorld::Of(*runtime), world);
   EXPECT_EQ(world->ObjectCount(), 2);
 }
+
+namespace {
+
+TEST_F(PhysicsTest, BodiesBuiltInABuildScopeTakeTheirChildColliders) {
+  Floor();
+  Rigidbody* body = nullptr;
+  {
+    BuildScope scope;
+    auto* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition(Vec3(0, 3, 0));
+    body = ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    auto* child = GameObject::Create("Ball_Trigger", ball);
+    child->AddComponent<SphereCollider>()->SetTrigger(true);
+  }
+  Steps(100);
+  EXPECT_NEAR(body->transform().Position().y, 0.25f, 0.03f);
+  EXPECT_EQ(body->transform().Find("Ball_Trigger")->gameObject().GetComponent<SphereCollider>()->AttachedRigidbody(),
+            body);
+}
+
+TEST_F(PhysicsTest, AColliderParentedUnderABodyJoinsItAndLeavesWhenTakenAway) {
+  Rigidbody* ball = Ball("Ball", Vec3(0, 10, 0), 0.25f);
+  ball->SetUseGravity(false);
+  ball->SetVelocity(Vec3(0, 0, 5));
+  GameObject* model = Box("Model", Vec3(0), Vec3(1, 1, 1));  // an instantiated model, made at the origin
+  auto* box = model->GetComponent<BoxCollider>();
+  model->transform().SetParent(&ball->transform(), false);
+  Steps(10);
+  EXPECT_EQ(box->AttachedRigidbody(), ball);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.4f, 20, ball->transform().Position().z), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider, box);
+  model->transform().SetParent(nullptr, true);
+  Steps(1);
+  EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, ADisabledBodyLeavesItsCollidersStaticUntilEnabledAgain) {
+  Floor();
+  Rigidbody* ball = Ball("Ball", Vec3(0, 3, 0));
+  ball->SetEnabled(false);
+  Steps(30);
+  EXPECT_EQ(ball->transform().Position().y, 3.0f);
+  EXPECT_EQ(ball->GetComponent<SphereCollider>()->AttachedRigidbody(), nullptr);
+  ball->SetEnabled(true);
+  Steps(60);
+  EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
