@@ -110,9 +110,8 @@ void UILabel::SetFont(std::shared_ptr<UIFont> font) {
 
 UIFont* UILabel::Font() const {
   if (font_) return font_.get();
-  static thread_local std::shared_ptr<UIFont> keep;
-  keep = UIFont::Default();
-  return keep.get();
+  defaultFont_ = UIFont::Default();
+  return defaultFont_.get();
 }
 
 float UILabel::Advance(UIFont& font, char32_t c, float scale) {
@@ -217,10 +216,11 @@ void UILabel::Layout() {
     SetSize(width_, static_cast<int>(std::ceil(printed.y)));
   dirty_ = false;
   laidOutVersion_ = sizeVersion_;
+  laidOutFont_ = font;
 }
 
 const std::vector<UILabel::Line>& UILabel::Lines() {
-  if (dirty_ || laidOutVersion_ != sizeVersion_) Layout();
+  if (dirty_ || laidOutVersion_ != sizeVersion_ || laidOutFont_ != Font()) Layout();
   return lines_;
 }
 

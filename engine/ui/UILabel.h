@@ -36,8 +36,10 @@ class UILabel : public UIWidget {
 
   Alignment alignment = Alignment::Center;
   Overflow overflow = Overflow::ShrinkContent;
-  Effect effect = Effect::None;
-  // Outline / shadow colour, outline width and shadow offset in interface units.
+  // White text with a dark outline reads over any scene.
+  Effect effect = Effect::Outline;
+  // Outline / shadow colour (the palette's text outline), outline width and shadow offset in
+  // interface units.
   Vec4 effectColor{0.114f, 0.161f, 0.224f, 1.0f};
   float outlineWidth = 2.0f;
   Vec2 shadowOffset{2.0f, -2.0f};
@@ -73,6 +75,8 @@ class UILabel : public UIWidget {
   std::u32string codepoints_;
   int fontSize_ = 32;
   std::shared_ptr<UIFont> font_;
+  mutable std::shared_ptr<UIFont> defaultFont_;
+  const UIFont* laidOutFont_ = nullptr;
   std::shared_ptr<UIAtlas> coinAtlas_;
   std::vector<Line> lines_;
   Vec2 printedSize_{0.0f};

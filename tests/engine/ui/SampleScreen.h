@@ -44,6 +44,7 @@ inline UILabel* Label(GameObject* parent, const std::string& name, const std::st
   l->SetText(text);
   l->depth = depth;
   l->color = color;
+  l->effect = UILabel::Effect::None;
   if (outline) {
     l->effect = UILabel::Effect::OutlineAndShadow;
     l->outlineWidth = std::max(1.5f, size * 0.08f);
