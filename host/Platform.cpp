@@ -124,6 +124,11 @@ void Platform::Attach(engine::Runtime& runtime) {
   }
 }
 
+float Platform::BannerHeight() {
+  HostLayer* host = currentActivity();
+  return host ? host->ReservedBottom() : 0.0f;
+}
+
 void Platform::Pump() {
   BridgeState& s = State();
   engine::Runtime* runtime = engine::Runtime::CurrentOrNull();

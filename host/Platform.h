@@ -43,6 +43,9 @@ class Platform : public engine::Component {
   static void Attach(engine::Runtime& runtime);
   // Runs the host's timers and delivers its queued callbacks; at most once a frame.
   static void Pump();
+  // Virtual units (of the 800-high screen) at the bottom that the host's banner covers now, which
+  // the interface's layout should leave free; 0 without a host or banner.
+  static float BannerHeight();
 
   // --- The instance ----------------------------------------------------------------------------
   // The single instance: the registered one, else an active Platform in the scenes, else a new

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "host/NullHost.h"
+#include "host/Platform.h"
 #include "support/RuntimeTest.h"
 
 using engine::HostArg;
@@ -505,6 +506,19 @@ TEST(DesktopHostSettingsTest, EnvironmentOverridesAndRejectsBadValues) {
   unsetenv("LONGSHOT_AD_FILL");
   unsetenv("LONGSHOT_AD_VIDEO_SECONDS");
   unsetenv("LONGSHOT_RATE_URL");
+}
+
+TEST(BannerHeightTest, TheBridgeReportsTheStripTheLayoutLeavesFree) {
+  Platform::ResetState();
+  EXPECT_EQ(Platform::BannerHeight(), 0.0f);
+  DesktopHostSettings s;
+  s.headless = true;
+  s.dataDir = std::filesystem::temp_directory_path();
+  Platform::SetHost(std::make_unique<DesktopHost>(s));
+  EXPECT_EQ(Platform::BannerHeight(), 0.0f);
+  Platform::ShowFeatureView();
+  EXPECT_EQ(Platform::BannerHeight(), 50.0f);
+  Platform::ResetState();
 }
 
 TEST(MakeHostTest, NamesOnTheCommandLine) {

@@ -12,8 +12,17 @@ class FakeHost : public HostLayer {
     std::string method;
     std::vector<engine::HostArg> args;
   };
-  // A splash that may end at once, unless a test says otherwise.
-  FakeHost() { answers["internalGetTimeLeft"] = int64_t{-1}; }
+  // Typed answers to every query (a splash that may end at once, no adverts), unless a test says
+  // otherwise.
+  FakeHost() {
+    answers["internalGetTimeLeft"] = int64_t{-1};
+    answers["internalShowInterstitialAdsReady"] = false;
+    answers["internalIsVideoAdsReady"] = false;
+    answers["getModel"] = std::string("Fake");
+    answers["getPhoneMemory"] = int64_t{1024};
+    answers["getAPILevel"] = int32_t{1};
+    answers["isNotificationOn"] = true;
+  }
   std::string_view Name() const override { return "fake"; }
   std::optional<engine::HostValue> Call(std::string_view method, const std::vector<engine::HostArg>& args) override {
     calls.push_back({std::string(method), args});
