@@ -11,6 +11,7 @@
 
 #include "apps/longshot/GameSetup.h"
 #include "content/ContentRegistry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
@@ -209,5 +210,7 @@ int main(int argc, char** argv) {
   if (!runtime.GetInput().QuitRequested()) runtime.SendQuit();
   recorder.reset();
   engine::EventStream::CloseFile();
+  // The sound device closes before the window shuts SDL down.
+  engine::AudioSystem::Shutdown();
   return exitCode;
 }
