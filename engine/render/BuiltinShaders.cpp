@@ -191,7 +191,7 @@ uniform float _RimPower;
 void main() {
   vec3 toEye = normalize(u_CameraPosition - v_WorldPos);
   float rim = 1.0 - abs(dot(normalize(v_Normal), toEye));
-  float a = _OutlineColor.a * (0.35 + 0.65 * pow(clamp(rim, 0.0, 1.0), max(_RimPower, 0.01)));
+  float a = _OutlineColor.a * (0.6 + 0.4 * pow(clamp(rim, 0.0, 1.0), max(_RimPower, 0.01)));
   fragColor = vec4(_OutlineColor.rgb, a);
 }
 )";
@@ -350,8 +350,8 @@ void main() {
   vec4 c = texture(_MainTex, v_UV) * v_Color;
   // Position inside the sprite's own rectangle of the atlas (0..1), from the bottom.
   vec2 local = vec2((v_UV.x - _XOffset) / max(_WidthRate, 1e-5), ((1.0 - v_UV.y) - _YOffset) / max(_HeightRate, 1e-5));
-  // A slanted band that sweeps across as the offset runs 0..1.
-  float x = local.x + local.y * 0.35 - (_FlowLightOffset * 2.0 - 0.5);
+  // A slanted band that sweeps from beyond the left edge to beyond the right as the offset runs 0..1.
+  float x = local.x + (local.y - 0.5) * 0.3 - (_FlowLightOffset * 1.6 - 0.3);
   float band = 1.0 - smoothstep(0.0, 0.18, abs(x));
   c.rgb += c.a * band * _FlowLightPower * vec3(0.9);
   fragColor = c;

@@ -1,0 +1,249 @@
+// Smaller scenes in a real window, one feature each, checked on the read-back frame.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/StaticBatching.h"
+#include "engine/scene/Runtime.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/engine/render/frames/TestScene.h"
+
+namespace {
+
+using namespace engine;
+
+class FrameFeaturesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { window_ = testgl::OpenWindow(&why_).release(); }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << why_;
+    runtime_ = std::make_unique<Runtime>();
+    renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([] { return window_->DrawableSize(); }));
+    RenderSettings::Reset();
+    RenderSettings::fog = false;
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition(Vec3(0, 0, -10));
+    camera_ = go->AddComponent<Camera>();
+    camera_->clearFlags = CameraClearFlags::SolidColor;
+    camera_->backgroundColor = Color(0, 0, 0, 1);
+  }
+  void TearDown() override {
+    runtime_.reset();
+    RenderSettings::Reset();
+    Shader::ClearGlobals();
+  }
+  void Render(int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer_->ReadPixels(pixels_, width_, height_));
+  }
+  Color At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Color(pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, 1.0f);
+  }
+  Color At(Vec3 world) const {
+    const Vec3 s = camera_->WorldToScreenPoint(world);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  static std::shared_ptr<Material> Flat(Color c) {
+    auto m = Material::Create("Unlit/Color");
+    m->SetColor("_Color", c);
+    return m;
+  }
+  static bool Near(const Color& a, const Color& b, float tolerance = 0.03f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+
+  static inline engine::Window* window_ = nullptr;
+  static inline std::string why_;
+  std::unique_ptr<Runtime> runtime_;
+  Renderer* renderer_ = nullptr;
+  Camera* camera_ = nullptr;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(FrameFeaturesTest, StaticBatchDrawsTheSameFrameWithFewerCalls) {
+  GameObject* root = GameObject::Create("Street");
+  auto red = Flat(Color(1, 0, 0)), blue = Flat(Color(0, 0, 1));
+  auto box = MeshBuilder::Box(Vec3(0.8f));
+  for (int i = 0; i < 20; ++i)
+    testgl::AddShape(box, Vec3(static_cast<float>(i % 5) - 2.0f, static_cast<float>(i / 5) - 1.5f, 0),
+                     i % 2 ? red : blue, 0, root);
+  Render();
+  const std::vector<uint8_t> before = pixels_;
+  const int callsBefore = renderer_->LastFrameStats().drawCalls;
+  EXPECT_EQ(callsBefore, 20);
+  EXPECT_EQ(StaticBatching::Combine(root), 2);
+  Render();
+  EXPECT_EQ(renderer_->LastFrameStats().drawCalls, 2);
+  int differing = 0;
+  for (size_t i = 0; i < before.size(); ++i) differing += std::abs(before[i] - pixels_[i]) > 2;
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(FrameFeaturesTest, ScreenshotIsAPngOfTheFrame) {
+  testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(0, 1, 0)));
+  Render();
+  const auto path = std::filesystem::temp_directory_path() / "longshot_render_shot.png";
+  ASSERT_TRUE(renderer_->SaveScreenshot(path.string()));
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 480);
+  EXPECT_EQ(h, 800);
+  const size_t centre = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 3;
+  EXPECT_EQ(data[centre + 1], 255);
+  EXPECT_EQ(data[centre], 0);
+  stbi_image_free(data);
+  std::filesystem::remove(path);
+
+  LogCapture log;
+  EXPECT_FALSE(renderer_->SaveScreenshot("/no/such/folder/shot.png"));
+  EXPECT_TRUE(log.Contains("/no/such/folder/shot.png"));
+}
+
+TEST_F(FrameFeaturesTest, CullingMaskAndLayerCullDistances) {
+  auto* nearBox = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(-1.5f, 0, 0), Flat(Color(1, 1, 0)), 14);
+  auto* hidden = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(1.5f, 0, 0), Flat(Color(1, 0, 1)), 12);
+  camera_->cullingMask = ~(1u << 12);
+  Render();
+  EXPECT_TRUE(Near(At(nearBox->transform().Position()), Color(1, 1, 0)));
+  EXPECT_TRUE(Near(At(hidden->transform().Position()), Color(0, 0, 0))) << "layer 12 is masked out";
+  camera_->layerCullDistances[14] = 5.0f;  // the box is about 9.5 units away
+  Render();
+  EXPECT_TRUE(Near(At(nearBox->transform().Position()), Color(0, 0, 0)));
+  EXPECT_GE(renderer_->LastFrameStats().culled, 1);
+  camera_->layerCullDistances[14] = 0.0f;  // back to the far plane
+  Render();
+  EXPECT_TRUE(Near(At(nearBox->transform().Position()), Color(1, 1, 0)));
+}
+
+TEST_F(FrameFeaturesTest, OutlineKeepsTheBallVisibleBehindAWall) {
+  auto* ball = testgl::AddShape(MeshBuilder::Sphere(1.0f, 16, 12), Vec3(0, 0, 3), Flat(Color(1, 1, 1)), 12);
+  testgl::AddShape(MeshBuilder::Box(Vec3(4, 4, 0.2f)), Vec3(0, 0, 0), Flat(Color(0.2f, 0.2f, 0.2f)));
+  Render();
+  const Color wallOnly = At(ball->transform().Position());
+  EXPECT_TRUE(Near(wallOnly, Color(0.2f, 0.2f, 0.2f)));
+  auto outline = Material::Create("Outline/XRay");
+  outline->SetColor("_OutlineColor", Color(0, 1, 0, 0.6f));
+  auto materials = ball->GetSharedMaterials();
+  materials.push_back(outline);
+  ball->SetSharedMaterials(materials);
+  Render();
+  const Color seen = At(ball->transform().Position());
+  EXPECT_GT(seen.g, wallOnly.g + 0.2f) << "the outline shows through the wall";
+  EXPECT_TRUE(Near(At(Vec3(1.8f, 1.8f, 0)), Color(0.2f, 0.2f, 0.2f))) << "not beside the ball";
+}
+
+TEST_F(FrameFeaturesTest, CameraRendersIntoATextureOthersDrawWith) {
+  auto target = RenderTexture::Create(64, 64);
+  GameObject* rtCam = GameObject::Create("RT Camera");
+  rtCam->transform().SetPosition(Vec3(100, 0, -5));
+  auto* cam = rtCam->AddComponent<Camera>();
+  cam->targetTexture = target;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(1, 0.5f, 0, 1);
+  auto shown = Material::Create("Unlit/Texture");
+  shown->SetTexture("_MainTex", target);
+  testgl::AddShape(MeshBuilder::Box(Vec3(3)), Vec3(0), shown);
+  Render();
+  EXPECT_TRUE(Near(At(Vec3(0, 0, -1.5f)), Color(1, 0.5f, 0), 0.05f));
+  EXPECT_EQ(renderer_->LastFrameStats().cameras, 2);
+}
+
+TEST_F(FrameFeaturesTest, MissingShaderDrawsMagenta) {
+  LogCapture log;
+  testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Material::Create("Custom/DoesNotExist"));
+  Render();
+  EXPECT_TRUE(Near(At(Vec3(0, 0, -1)), Color(1, 0, 1)));
+}
+
+TEST_F(FrameFeaturesTest, SkinnedMeshBendsOnTheGpuAsOnTheCpu) {
+  GameObject* rig = GameObject::Create("Rig");
+  rig->transform().SetPosition(Vec3(0, -3, 0));
+  GameObject* lower = GameObject::Create("Lower", rig);
+  GameObject* upper = GameObject::Create("Upper", lower);
+  upper->transform().SetLocalPosition(Vec3(0, 2, 0));
+  auto mesh = MeshBuilder::Box(Vec3(0.6f, 4, 0.6f));
+  mesh->Transform(math::TRS(Vec3(0, 2, 0), math::Identity(), Vec3(1)));
+  for (const Vec3& p : mesh->positions) {
+    mesh->boneIndices.push_back(glm::ivec4(p.y > 2.0f ? 1 : 0, 0, 0, 0));
+    mesh->boneWeights.push_back(Vec4(1, 0, 0, 0));
+  }
+  mesh->bindPoses = {Mat4(1.0f), glm::inverse(math::TRS(Vec3(0, 2, 0), math::Identity(), Vec3(1)))};
+  auto* skin = GameObject::Create("Body", rig)->AddComponent<SkinnedMeshRenderer>();
+  skin->SetMesh(mesh);
+  skin->SetBones({&lower->transform(), &upper->transform()});
+  skin->SetSharedMaterial(Flat(Color(0, 1, 1)));
+  upper->transform().SetLocalEulerAngles(Vec3(0, 0, -90));  // the upper half points along +x
+  Render();
+  std::vector<Vec3> cpu;
+  skin->ComputeSkinnedPositions(cpu);
+  // The upper half's centre, from the CPU skinning: drawn there by the GPU too.
+  Vec3 upperCentre(0.0f);
+  int n = 0;
+  for (size_t i = 0; i < cpu.size(); ++i)
+    if (mesh->positions[i].y > 2.0f) {
+      upperCentre += cpu[i];
+      ++n;
+    }
+  upperCentre /= static_cast<float>(n);
+  EXPECT_GT(upperCentre.x, 1.5f);
+  EXPECT_TRUE(Near(At(upperCentre + Vec3(0, 0, -0.3f)), Color(0, 1, 1)));
+  EXPECT_TRUE(Near(At(Vec3(0, 0.5f, 0)), Color(0, 0, 0))) << "nothing left where the unbent top was";
+}
+
+TEST_F(FrameFeaturesTest, OverlaySpritesClipAndDrawAfterTheCameras) {
+  testgl::AddShape(MeshBuilder::Box(Vec3(50, 50, 1)), Vec3(0, 0, 5), Flat(Color(0, 0, 1)));
+  renderer_->AddOverlay([](OverlayContext& ctx) {
+    ctx.batch.SetClip({100, 100, 100, 100});
+    ctx.batch.DrawRect({50, 50, 300, 300}, Color(1, 0, 0));
+    ctx.batch.ClearClip();
+    auto flow = Material::Create("UI/FlowLight");
+    flow->SetFloat("_FlowLightOffset", 0.5f);
+    flow->SetFloat("_FlowLightPower", 1.0f);
+    ctx.batch.DrawSprite(Texture::Solid(Color(0.2f, 0.2f, 0.2f)), {0, 600, 480, 100}, {0, 0, 1, 1}, Color::White(),
+                         flow);
+  });
+  Render();
+  EXPECT_TRUE(Near(At(150, 150), Color(1, 0, 0)));
+  EXPECT_TRUE(Near(At(60, 60), Color(0, 0, 1))) << "outside the clip the scene shows";
+  EXPECT_TRUE(Near(At(250, 150), Color(0, 0, 1)));
+  // The sheen band: brighter than the sprite somewhere along the strip, plain grey elsewhere.
+  float brightest = 0.0f, darkest = 1.0f;
+  for (int x = 0; x < 480; x += 4) {
+    brightest = std::max(brightest, At(x, 650).r);
+    darkest = std::min(darkest, At(x, 650).r);
+  }
+  EXPECT_GT(brightest, 0.6f);
+  EXPECT_NEAR(darkest, 0.2f, 0.03f);
+}
+
+TEST_F(FrameFeaturesTest, HigherDepthCameraDrawsOverTheFirst) {
+  testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(1, 0, 0)), 0);
+  auto* overlayBox = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 0, 50), Flat(Color(0, 1, 0)), 9);
+  camera_->cullingMask = 1u << 0;
+  GameObject* uiCam = GameObject::Create("UI Camera");
+  uiCam->transform().SetPosition(Vec3(0, 0, 40));
+  auto* second = uiCam->AddComponent<Camera>();
+  second->depth = 1.0f;
+  second->clearFlags = CameraClearFlags::Depth;
+  second->cullingMask = 1u << 9;
+  Render();
+  EXPECT_TRUE(Near(At(240, 400), Color(0, 1, 0))) << "the second camera's box is on top";
+  overlayBox->gameObject().SetActive(false);
+  Render();
+  EXPECT_TRUE(Near(At(240, 400), Color(1, 0, 0)));
+}
+
+}  // namespace
