@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -364,6 +365,11 @@ void PlayerPrefs::DeleteAll() {
   Store& s = S();
   s.values.clear();
   s.dirty.clear();
+  if (!s.db) {
+    // Without a file this only empties memory: it never reaches a file opened later.
+    s.dirtySince.reset();
+    return;
+  }
   s.clearAll = true;
   if (!s.dirtySince) s.dirtySince = SteadyClock::now();
 }
@@ -443,11 +449,12 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   std::map<std::string, Value, std::less<>> rows;
   if (!OpenOrRecover(file, rows)) return false;
 
-  // Changes made before the file was open win over the file's values and stay pending.
-  if (!s.clearAll) {
-    for (auto& [key, value] : rows)
-      if (!s.dirty.contains(key)) s.values[key] = std::move(value);
-  }
+  // Values set before the file was open win over the file's values and stay pending; deletions
+  // made before it was open do not reach the file.
+  for (auto it = s.dirty.begin(); it != s.dirty.end();) it = s.values.contains(*it) ? std::next(it) : s.dirty.erase(it);
+  for (auto& [key, value] : rows)
+    if (!s.dirty.contains(key)) s.values[key] = std::move(value);
+  if (s.dirty.empty()) s.dirtySince.reset();
   return true;
 }
 

@@ -41,9 +41,10 @@ class PlayerPrefs {
   static void SetAutoSaveInterval(double seconds);
   static double AutoSaveInterval();
 
-  // Opens (or creates) the profile file and loads it. Changes made in memory before the call are
-  // kept on top of the file's values and written by the next save. False, with a log line, when no
-  // usable file could be opened; the store then keeps working in memory.
+  // Opens (or creates) the profile file and loads it. Values set in memory before the call are
+  // kept on top of the file's values and written by the next save; keys deleted before it (and a
+  // DeleteAll without a file) do not touch the file. False, with a log line, when no usable file
+  // could be opened; the store then keeps working in memory.
   static bool Open(const std::filesystem::path& file);
   // Saves, closes the file and forgets every value: the store is empty and in memory again.
   static void Close();

@@ -171,7 +171,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndReopen) {
   EXPECT_EQ(PlayerPrefs::GetString("string"), "it's \"quoted\"; DROP TABLE prefs;--");
 }
 
-TEST_F(PlayerPrefsTest, ChangesMadeBeforeOpenWinAndArePending) {
+TEST_F(PlayerPrefsTest, ValuesSetBeforeOpenWinAndArePending) {
   Exec(
       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
       "('int','float','string')), value NOT NULL);"
@@ -179,12 +179,17 @@ TEST_F(PlayerPrefsTest, ChangesMadeBeforeOpenWinAndArePending) {
   PlayerPrefs::SetInt("changed", 2);
   PlayerPrefs::SetInt("deleted", 0);
   PlayerPrefs::DeleteKey("deleted");
+  PlayerPrefs::SetInt("other", 5);
+  PlayerPrefs::DeleteAll();  // without a file: empties memory only
+  PlayerPrefs::SetInt("changed", 2);
   ASSERT_TRUE(PlayerPrefs::Open(file));
   EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("changed"), 2);
-  EXPECT_FALSE(PlayerPrefs::HasKey("deleted"));
+  EXPECT_EQ(PlayerPrefs::GetInt("deleted"), 1);  // deletions made before do not reach the file
+  EXPECT_FALSE(PlayerPrefs::HasKey("other"));
   ASSERT_TRUE(PlayerPrefs::Save());
-  EXPECT_EQ(Query("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"changed|2", "kept|1"}));
+  EXPECT_EQ(Query("SELECT key, value FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"changed|2", "deleted|1", "kept|1"}));
 }
 
 TEST_F(PlayerPrefsTest, AutoSaveWritesChangesThatHaveWaited) {
