@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -108,7 +109,9 @@ struct GameScene {
     }
     GameObject* object = GameObject::Create("Ball");
     object->SetLayer(12);
-    object->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    auto* shape = object->AddComponent<SphereCollider>();
+    shape->SetRadius(0.2f);
+    shape->SetSharedMaterial(std::make_shared<PhysicMaterial>(0.6f, 0.6f));  // it bounces down the road
     ball = object->AddComponent<Rigidbody>();
     ball->SetDetectionMode(CollisionDetectionMode::Continuous);
     ball->SetConstraints(RigidbodyConstraints::FreezeRotation);
