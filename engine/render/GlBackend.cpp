@@ -8,6 +8,17 @@ namespace engine {
 namespace {
 
 int g_liveBackends = 0;
+uint64_t g_generation = 0;
+
+// True when the resource was made by the live backend, so its GL names may be deleted.
+bool Owned(const GpuResource& r) {
+  return g_liveBackends > 0 && r.generation == g_generation;
+}
+
+// Drops a GPU copy made by an earlier backend.
+void DropStale(GpuSlot& slot) {
+  if (slot.resource && slot.resource->generation != g_generation) slot.resource.reset();
+}
 
 // Declarations every program gets before its own body.
 const char* kCommon = R"(
@@ -151,7 +162,7 @@ struct GlMesh : GpuResource {
   GLuint vao = 0, vbo = 0, ibo = 0;
   int indexCount = 0;
   ~GlMesh() override {
-    if (!GlBackend::ContextAlive()) return;
+    if (!Owned(*this)) return;
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
@@ -162,7 +173,7 @@ struct GlTexture : GpuResource {
   GLuint texture = 0, fbo = 0, depth = 0;
   bool complete = true;
   ~GlTexture() override {
-    if (!GlBackend::ContextAlive()) return;
+    if (!Owned(*this)) return;
     glDeleteTextures(1, &texture);
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (depth) glDeleteRenderbuffers(1, &depth);
@@ -170,7 +181,7 @@ struct GlTexture : GpuResource {
 };
 
 GlProgram::~GlProgram() {
-  if (GlBackend::ContextAlive() && program) glDeleteProgram(program);
+  if (Owned(*this) && program) glDeleteProgram(program);
 }
 
 GLint GlProgram::Location(std::string_view name) const {
@@ -197,11 +208,13 @@ bool GlBackend::ContextAlive() {
 GlProgram* GlBackend::Program(const Shader& shader, size_t subShader, bool skinned) {
   if (subShader >= shader.SubShaders().size()) return nullptr;
   GpuSlot& slot = shader.Gpu(subShader, skinned);
+  DropStale(slot);
   if (slot.resource) {
     auto* p = static_cast<GlProgram*>(slot.resource.get());
     return p->ok ? p : nullptr;
   }
   auto program = std::make_unique<GlProgram>();
+  program->generation = g_generation;
   const SubShader& sub = shader.SubShaders()[subShader];
   std::string header = "#version 300 es\n";
   if (skinned) header += "#define SKINNED 1\n#define MAX_BONES " + std::to_string(Shader::kMaxBones) + "\n";
@@ -248,6 +261,7 @@ GlProgram* GlBackend::Program(const Shader& shader, size_t subShader, bool skinn
 
 GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
   GpuSlot& slot = mesh.Gpu();
+  DropStale(slot);
   if (slot.resource && slot.version == mesh.Version()) return static_cast<GlMesh*>(slot.resource.get());
   std::string error;
   if (!mesh.Validate(&error)) {
@@ -258,6 +272,7 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
   }
   if (!slot.resource) {
     auto gl = std::make_unique<GlMesh>();
+    gl->generation = g_generation;
     glGenVertexArrays(1, &gl->vao);
     glGenBuffers(1, &gl->vbo);
     glGenBuffers(1, &gl->ibo);
@@ -338,9 +353,11 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
 
 GlTexture* GlBackend::PrepareTexture(const Texture& texture) {
   GpuSlot& slot = texture.Gpu();
+  DropStale(slot);
   if (slot.resource && slot.version == texture.Version()) return static_cast<GlTexture*>(slot.resource.get());
   if (!slot.resource) {
     auto gl = std::make_unique<GlTexture>();
+    gl->generation = g_generation;
     glGenTextures(1, &gl->texture);
     slot.resource = std::move(gl);
   }

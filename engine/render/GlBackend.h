@@ -68,6 +68,8 @@ class GlBackend {
 
   // True while a backend (and so its context) lives; GPU copies free themselves only then.
   static bool ContextAlive();
+  // Counts renderers made: GPU copies stamped with an older one are stale (their context may be gone).
+  static uint64_t Generation();
 
   GlProgram* Program(const Shader& shader, size_t subShader, bool skinned);
   GlMesh* PrepareMesh(const Mesh& mesh);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 class GpuResource {
  public:
   virtual ~GpuResource() = default;
+  // The renderer (GL context) that made it; copies from an earlier one are made again.
+  uint64_t generation = 0;
 };
 
 // Slot an asset keeps its GPU copy in, with the asset version that copy was made from.
