@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIPanel.h"
@@ -188,8 +189,12 @@ void UISystem::RoutePointer() {
     const bool scrolled = dragging_ && pressedScroll_.Get();
     if (pressed && !scrolled && pressed->ActiveInHierarchy()) {
       UICollider* hit = Raycast(plane);
-      if (hit && &hit->gameObject() == pressed)
+      if (hit && &hit->gameObject() == pressed) {
+        Ref<GameObject> keep(pressed);
         if (auto* l = pressed->GetComponent<UIEventListener>()) l->OnClick();
+        if (GameObject* still = keep.Get())
+          if (auto* b = still->GetComponent<UIButton>()) b->OnClick();
+      }
     }
     pressed_.Reset();
     pressedScroll_.Reset();

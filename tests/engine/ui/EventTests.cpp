@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "engine/ui/UIButton.h"
 
 namespace uitest {
 namespace {
@@ -144,6 +145,22 @@ TEST_F(ClickTest, GatedClicksFollowTheTypeSetTable) {
     EXPECT_EQ(clicked.size(), c.runs ? 1u : 0u) << "type " << c.buttonType << " set " << c.currentSet;
     EXPECT_EQ(sounds, c.runs ? 1 : 0) << "type " << c.buttonType << " set " << c.currentSet;
   }
+}
+
+TEST_F(ClickTest, SceneBoundButtonsAreNotGated) {
+  auto* b = button->AddComponent<UIButton>();
+  int direct = 0;
+  b->onClick.Add([&](GameObject* go) {
+    EXPECT_EQ(go, button);
+    ++direct;
+  });
+  UISystem::Get().typeSetSource = [] { return 0u; };  // a payout in progress
+  Tap({0, 0});
+  EXPECT_EQ(direct, 1);
+  EXPECT_TRUE(clicked.empty());
+  b->isEnabled = false;
+  Tap({0, 0});
+  EXPECT_EQ(direct, 1);
 }
 
 TEST_F(ClickTest, AHandlerThatHidesItsButtonIsSafe) {
