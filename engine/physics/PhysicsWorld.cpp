@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -76,6 +79,10 @@ bool TagIsTrigger(const ObjectTag& tag) {
   return tag.collider && tag.collider->collider->IsTrigger();
 }
 
+int Group(int layer) {
+  return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
+
 struct LayerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -90,8 +97,9 @@ struct LayerFilter : btOverlapFilterCallback {
 
 // Closest hit with a layer mask; remembers which part of a compound body was hit.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers)
-      : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+  using Resolve = ColliderRecord* (*)(const btCollisionObject*, int);
+  RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers, Resolve resolveCollider)
+      : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers), resolve(resolveCollider) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!(proxy->m_collisionFilterGroup & layerMask)) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -101,11 +109,16 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     // Bullet reports a compound's child index as the "triangle" of a part -1.
     const auto* info = result.m_localShapeInfo;
-    part = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+    const int candidate = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+    // A body's proxy carries the layers of all its colliders: check the one hit.
+    const ColliderRecord* rec = resolve(result.m_collisionObject, candidate);
+    if (!rec || !(layerMask & Group(rec->layer))) return m_closestHitFraction;
+    part = candidate;
     return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
   }
   int layerMask;
   bool hitTriggers;
+  Resolve resolve;
   int part = -1;
 };
 
@@ -136,14 +149,12 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
          std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0) < 1e-12;
 }
 
-int Group(int layer) {
-  return static_cast<int>(1u << static_cast<unsigned>(layer));
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
   gContactAddedCallback = &ContactAdded;
+  gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -263,6 +274,7 @@ void PhysicsWorld::LayerChanged(Collider& collider) {
   if (!rec) return;
   rec->layer = collider.gameObject().Layer();
   if (rec->object) ReaddObject(*rec);
+  if (rec->placement == Placement::BodySolid) ReaddBody(*rec->body);
 }
 
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderRecord& rec) const {
@@ -479,8 +491,21 @@ void PhysicsWorld::PropertiesChanged(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyRecord& body) {
-  const int mask = body.solids.empty() ? 0 : LayerCollisionMask(body.layer);
-  world_->addRigidBody(body.body.get(), Group(body.layer), mask);
+  // The body's proxy stands for all its solid colliders; the compound callbacks below sort out
+  // which of them meet what.
+  int group = body.solids.empty() ? Group(body.layer) : 0, mask = 0;
+  for (const ColliderRecord* part : body.solids) {
+    group |= Group(part->layer);
+    mask |= LayerCollisionMask(part->layer);
+  }
+  world_->addRigidBody(body.body.get(), group, mask);
+}
+
+bool PhysicsWorld::ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* ca = static_cast<const Collider*>(a->getUserPointer());
+  const auto* cb = static_cast<const Collider*>(b->getUserPointer());
+  if (!ca || !cb || !ca->record_ || !cb->record_ || !ca->world_) return true;
+  return (ca->world_->LayerCollisionMask(ca->record_->layer) & Group(cb->record_->layer)) != 0;
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRecord& body) {
@@ -708,7 +733,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   const btVector3 to = from + ToBt(direction / length) * distance;
   const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-  RayCallback callback(from, to, layerMask, hitTriggers);
+  RayCallback callback(from, to, layerMask, hitTriggers, &PhysicsWorld::ColliderAt);
   world_->rayTest(from, to, callback);
   if (!callback.hasHit()) return false;
   ColliderRecord* rec = ColliderAt(callback.m_collisionObject, callback.part);

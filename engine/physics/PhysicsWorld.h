@@ -13,6 +13,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
@@ -124,6 +125,8 @@ class PhysicsWorld : public RuntimeSystem {
   void Deliver(EventKind kind, PairRecord& pair, const std::vector<ContactPoint>& points);
   void DeliverSide(EventKind kind, const PairRecord& pair, Collider& self, Collider& other, bool selfIsA,
                    const std::vector<ContactPoint>& points);
+  // Bullet's filter for the parts of compound bodies: the collision matrix, collider by collider.
+  static bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b);
   static ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
   btTransform ColliderWorldPose(const ColliderRecord& rec) const;
   btTransform LocalToBody(const ColliderRecord& rec, const BodyRecord& body) const;

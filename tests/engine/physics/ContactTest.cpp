@@ -322,3 +322,38 @@ TEST_F(PhysicsTest, AChildColliderMovedByGameCodeMovesOnTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, EachColliderOfACompoundBodyFiltersByItsOwnLayer) {
+  Floor();
+  Physics::IgnoreLayerCollision(5, 0);
+  GameObject* cart = GameObject::Create("Cart");
+  cart->transform().SetPosition(Vec3(0, 2, 0));
+  auto* ghost = Box("Ghost", Vec3(0), Vec3(1, 1, 1), 5);
+  ghost->transform().SetParent(&cart->transform(), false);
+  ghost->transform().SetLocalPosition(Vec3(-2, -1, 0));  // lower than the other: it would land first
+  auto* solid = Box("Solid", Vec3(0), Vec3(1, 1, 1), 0);
+  solid->transform().SetParent(&cart->transform(), false);
+  solid->transform().SetLocalPosition(Vec3(2, 0, 0));
+  Rigidbody* body = cart->AddComponent<Rigidbody>();
+  body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  auto* log = cart->AddComponent<ContactLog>();
+  Steps(100);
+  EXPECT_NEAR(solid->transform().Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(ghost->transform().Position().y, -0.5f, 0.05f);  // through the floor
+  EXPECT_EQ(log->Count("enter"), 1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(-2, 10, 0), Vec3(0, -1, 0), hit, 100.0f, 1 << 5));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Ghost");
+  EXPECT_FALSE(Physics::Raycast(Vec3(2, 10, 0), Vec3(0, -1, 0), hit, 5.0f, 1 << 5));
+  // On the floor's layer, lifted and dropped again, the ghost lands first.
+  ghost->SetLayer(0);
+  body->SetPosition(Vec3(0, 3, 0));
+  body->SetVelocity(Vec3(0));
+  Steps(100);
+  EXPECT_NEAR(ghost->transform().Position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
