@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Clock.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
 #include "host/DesktopHost.h"
@@ -109,6 +111,21 @@ TEST_F(DesktopOverlayRenderTest, SplashThenAdvertThenBannerAndToast) {
   Keep("host_banner_toast.png");
   EXPECT_TRUE(At(240, 790).Near(0xF4F4F4)) << "banner strip: " << At(240, 790);
   EXPECT_TRUE(At(72, 605).Near(0x1D2939, 40)) << "toast box: " << At(72, 605);
+}
+
+TEST_F(DesktopOverlayRenderTest, ScreenshotIsAPngNamedByFileTimeInTheDataFolder) {
+  ASSERT_TRUE(engine::Paths::SetProfileDir(dir_ / "profile"));
+  Run(0.1);
+  std::string path;
+  bridge_->TakeScreenshot({}, [&](const std::string& p) { path = p; });
+  Run(0.05);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), engine::Paths::DataDir());
+  EXPECT_EQ(std::filesystem::path(path).extension(), ".png");
+  std::ifstream in(path, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
 }  // namespace
