@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 
 namespace engine {
 namespace {
@@ -448,6 +450,10 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
 
   std::map<std::string, Value, std::less<>> rows;
   if (!OpenOrRecover(file, rows)) return false;
+
+  // The running world saves pending changes every few seconds from now on.
+  if (Runtime* runtime = Runtime::CurrentOrNull())
+    if (!runtime->GetSystem<PlayerPrefsAutoSave>()) runtime->AddSystem(std::make_unique<PlayerPrefsAutoSave>());
 
   // Values set before the file was open win over the file's values and stay pending; deletions
   // made before it was open do not reach the file.

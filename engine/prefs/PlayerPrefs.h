@@ -44,7 +44,8 @@ class PlayerPrefs {
   // Opens (or creates) the profile file and loads it. Values set in memory before the call are
   // kept on top of the file's values and written by the next save; keys deleted before it (and a
   // DeleteAll without a file) do not touch the file. False, with a log line, when no usable file
-  // could be opened; the store then keeps working in memory.
+  // could be opened; the store then keeps working in memory. Adds PlayerPrefsAutoSave to the
+  // current runtime, if there is one and it has none yet.
   static bool Open(const std::filesystem::path& file);
   // Saves, closes the file and forgets every value: the store is empty and in memory again.
   static void Close();
@@ -56,7 +57,7 @@ class PlayerPrefs {
 };
 
 // Saves the store every few seconds while it holds unsaved changes, so a crash loses no more than
-// that. Add it to the runtime once: runtime.AddSystem(std::make_unique<PlayerPrefsAutoSave>()).
+// that. PlayerPrefs::Open adds one to the current runtime.
 class PlayerPrefsAutoSave : public RuntimeSystem {
  public:
   void FrameEnd() override { PlayerPrefs::SaveIfDue(); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Runtime.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -206,6 +207,18 @@ TEST_F(PlayerPrefsTest, AutoSaveWritesChangesThatHaveWaited) {
   engine::PlayerPrefsAutoSave system;
   system.FrameEnd();
   EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"2"});
+}
+
+TEST_F(PlayerPrefsTest, OpeningInARunningWorldSavesFromTheFrameLoop) {
+  engine::Runtime runtime;
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  ASSERT_TRUE(PlayerPrefs::Open(file));  // reopened: still one saver
+  ASSERT_NE(runtime.GetSystem<engine::PlayerPrefsAutoSave>(), nullptr);
+  PlayerPrefs::SetAutoSaveInterval(0.0);
+  PlayerPrefs::SetInt("a", 7);
+  runtime.RunFrames(1);
+  EXPECT_FALSE(PlayerPrefs::IsDirty());
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"7"});
 }
 
 TEST_F(PlayerPrefsTest, ValueThatDoesNotFitItsTypeReadsAsDefaultWithALogLine) {
