@@ -160,7 +160,7 @@ TEST_F(CharacterRenderTest, TheKickSwingsTheLegThroughTheBall) {
   ballRenderer->SetSharedMaterial(Material::Create("Lit/VertexColor"));
   const Vec3 strike = content::KickerStrikePoint();
   ball->transform().SetPosition(Vec3(strike.x, 0.11f, strike.z + 0.1f));
-  Look(Vec3(5.4f, 1.0f, 1.35f), Vec3(0, 0.8f, 1.2f));
+  Look(Vec3(6.0f, 1.0f, 1.15f), Vec3(0, 0.8f, 1.05f));
   runtime_->RunFrames(2);
 
   AnimationState* kick = animation_->GetState("faqiu");
