@@ -139,8 +139,8 @@ std::shared_ptr<UIAtlas> UIAtlas::Default() {
 
 void UIAtlas::SetDefault(std::shared_ptr<UIAtlas> atlas) {
   std::lock_guard lock(defaultMutex);
+  defaultTried = atlas != nullptr;  // null: look for the build's atlas again on next use
   defaultAtlas = std::move(atlas);
-  defaultTried = true;
 }
 
 const UISpriteData* UIAtlas::GetSprite(std::string_view name) const {

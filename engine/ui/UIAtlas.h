@@ -37,7 +37,7 @@ class UIAtlas {
   // from LONGSHOT_UI_ATLAS (a directory), the build tree, or "ui/" next to the program.
   // Null (logged once) when it is nowhere to be found.
   static std::shared_ptr<UIAtlas> Default();
-  // Replaces the default atlas (tests, tools).
+  // Replaces the default atlas (tests, tools); null forgets it, so the next use looks again.
   static void SetDefault(std::shared_ptr<UIAtlas> atlas);
 
   const UISpriteData* GetSprite(std::string_view name) const;

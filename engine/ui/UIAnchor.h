@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine::ui {
+
+// Keeps an object at a point of its container: a side or corner of the screen's interface plane
+// (or of a widget), plus an offset, so layouts hold on every aspect ratio (wider screens add width
+// at the sides). Runs every frame, after Update.
+class UIAnchor : public Component {
+ public:
+  enum class Side { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+  Side side = Side::Center;
+  // Offset from the anchor point, in interface units.
+  Vec2 offset{0.0f};
+  // Anchors to this widget's rectangle instead of the screen.
+  void SetContainer(UIWidget* container) { container_.Reset(container); }
+  // Places the object now.
+  void Reposition();
+
+ protected:
+  void Start() override { Reposition(); }
+  void LateUpdate() override { Reposition(); }
+
+ private:
+  Ref<UIWidget> container_;
+};
+
+// Sizes the widget on the same object to its container (the screen's plane or a widget) along
+// one or both axes, times `relativeSize`, plus `padding` (interface units, may be negative).
+class UIStretch : public Component {
+ public:
+  enum class Style { Horizontal, Vertical, Both };
+  Style style = Style::Both;
+  Vec2 relativeSize{1.0f};
+  Vec2 padding{0.0f};
+  void SetContainer(UIWidget* container) { container_.Reset(container); }
+  void Resize();
+
+ protected:
+  void Start() override { Resize(); }
+  void LateUpdate() override { Resize(); }
+
+ private:
+  Ref<UIWidget> container_;
+};
+
+}  // namespace engine::ui
