@@ -131,8 +131,7 @@ void MyAnalytics::ItemToolCal(std::string_view roadname, std::string_view pointn
 }
 
 void MyAnalytics::HookProfile() {
-  static bool hooked = false;
-  if (hooked) return;
-  hooked = true;
-  PlayerPrefsManager::onBallFirstWin.Add([](int level) { level_FirstWin(level); });
+  static int unlockHook = 0;
+  PlayerPrefsManager::onBallFirstWin.Remove(unlockHook);
+  unlockHook = PlayerPrefsManager::onBallFirstWin.Add([](int level) { level_FirstWin(level); });
 }

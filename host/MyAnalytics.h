@@ -57,6 +57,6 @@ class MyAnalytics {
   // The ball took a ground coin or bouncer: the road piece's name and the spawn point's name.
   static void ItemToolCal(std::string_view roadname, std::string_view pointname);
 
-  // Hooks the profile's ball-unlock seam to level_FirstWin (once; later calls do nothing).
+  // Hooks the profile's ball-unlock seam to level_FirstWin; each call replaces the previous hook.
   static void HookProfile();
 };

@@ -97,11 +97,11 @@ HostLayer* Platform::currentActivity() {
 }
 
 void Platform::HookProfile() {
-  static bool hooked = false;
-  if (hooked) return;
-  hooked = true;
+  // Re-hooked on every call (replacing the previous hook), so a cleared seam is mended too.
+  static int bannerHook = 0;
+  PlayerPrefsManager::onUpgradeGuideDone.Remove(bannerHook);
   // The banner comes once the upgrade tutorial is over; ball unlocks are analytics events.
-  PlayerPrefsManager::onUpgradeGuideDone.Add([] { ShowFeatureView(); });
+  bannerHook = PlayerPrefsManager::onUpgradeGuideDone.Add([] { ShowFeatureView(); });
   MyAnalytics::HookProfile();
 }
 

@@ -35,7 +35,7 @@ class Platform : public engine::Component {
   static HostLayer* currentActivity();
   static engine::HostTransport& Transport();
   // Hooks the profile's seams: the banner when the upgrade tutorial ends, analytics for ball
-  // unlocks. SetHost does it; later calls do nothing.
+  // unlocks. SetHost does it; each call replaces the previous hooks.
   static void HookProfile();
   // Wires the host into this runtime, once: adds the per-frame host system and, when the runtime
   // renders, the host's overlay on top of the interface. Call it after adding the renderer. The

@@ -101,6 +101,17 @@ TEST_F(MyAnalyticsTest, RaisingTheHighestBallSendsFirstWinForEachNewId) {
   }
 }
 
+TEST_F(MyAnalyticsTest, ASecondHookDoesNotSendTwiceAndMendsAClearedSeam) {
+  MyAnalytics::HookProfile();
+  PlayerPrefsManager::SetHasBall(2, true);
+  EXPECT_EQ(host->Analytics().size(), 2u) << "balls 1 and 2, once each";
+  PlayerPrefsManager::onBallFirstWin.Clear();
+  MyAnalytics::HookProfile();
+  host->calls.clear();
+  PlayerPrefsManager::SetHasBall(3, true);
+  EXPECT_EQ(host->Analytics(), (Triples{{"Level", "level_FirstWin", "500"}}));
+}
+
 struct BucketCase {
   int64_t seconds;
   const char* bucket;
