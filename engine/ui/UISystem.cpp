@@ -147,6 +147,9 @@ void UISystem::FrameStart() {
     lastScreen_ = screen;
     if (!first) onScreenResize.Invoke();
   }
+}
+
+void UISystem::LateFrame(float, float) {
   if (routeInput) RoutePointer();
 }
 

@@ -21,8 +21,8 @@ class UICollider;
 class UIScrollView;
 
 // The interface's frame work, one per runtime: routes the pointer to the top-most collider under
-// it (press, release, click, drag, scroll views), answers hit tests, and builds the draw list the
-// renderer side draws, merging consecutive widgets that share an image into one draw call.
+// it at the end of each frame's updates (press, release, click, drag, scroll views), answers hit tests, and builds the
+// draw list the renderer side draws, merging consecutive widgets that share an image into one draw call.
 class UISystem : public RuntimeSystem {
  public:
   // The system of the current runtime, added to it on first use.
@@ -83,7 +83,11 @@ class UISystem : public RuntimeSystem {
   const std::vector<UIRoot*>& Roots() const { return roots_; }
   UIRoot* FirstRoot() const;
 
+  // Notices screen-size changes.
   void FrameStart() override;
+  // Routes the pointer after the frame's updates, so game code that asks IsPointerOverUI about
+  // this frame's tap sees the interface as it was when the tap came, not after its click ran.
+  void LateFrame(float deltaTime, float unscaledDeltaTime) override;
   void Render() override;
 
  private:

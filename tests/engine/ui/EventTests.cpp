@@ -176,6 +176,28 @@ TEST_F(ClickTest, AHandlerThatHidesItsButtonIsSafe) {
   EXPECT_EQ(clicked.size(), 1u);
 }
 
+// Game code asking about this frame's tap, as the kick does.
+class TapWatcher : public engine::Component {
+ public:
+  std::vector<bool> overUi;
+
+ protected:
+  void Update() override {
+    Input& in = Runtime::Current().GetInput();
+    if (in.GetPointerDown()) overUi.push_back(IsPointerOverUI(in.PointerPosition()));
+  }
+};
+
+TEST_F(ClickTest, GameCodeSeesTheControlATapLandedOnEvenWhenItsClickHidesIt) {
+  listener->RegisterButtonMethod([](GameObject* go) { go->SetActive(false); }, 1, false);
+  auto* watcher = GameObject::Create("watcher")->AddComponent<TapWatcher>();
+  Frames(1);
+  Tap({0, 0});
+  EXPECT_FALSE(button->ActiveSelf());
+  Tap({0, 0});
+  EXPECT_EQ(watcher->overUi, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ClickTest, DestroyingThePressedButtonEndsThePress) {
   Press({0, 0});
   DestroyImmediate(button);
