@@ -34,6 +34,12 @@ void UIEventListener::ChangeButtonScale(GameObject* button, bool isPressed) {
   }
 }
 
+void UIEventListener::OnDisable() {
+  UISystem* system = UISystem::Find();
+  if (system && system->Pressed() == &gameObject()) system->CancelPress();
+  if (isLastPressed) ChangeButtonScale(&gameObject(), false);
+}
+
 void UIEventListener::OnClick() {
   if (!onClick) return;
   if (!IsLive()) return;

@@ -50,6 +50,10 @@ class UIEventListener : public Component {
 
   // True when the current screen-type set shares a bit with this button's type.
   bool IsLive() const;
+
+ protected:
+  // Deactivating a pressed button cancels its press: no click on release, feedback undone.
+  void OnDisable() override;
 };
 
 }  // namespace engine::ui

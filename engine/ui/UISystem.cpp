@@ -153,6 +153,11 @@ void UISystem::LateFrame(float, float) {
   if (routeInput) RoutePointer();
 }
 
+void UISystem::CancelPress() {
+  pressed_.Reset();
+  dragging_ = false;
+}
+
 void UISystem::RoutePointer() {
   Input& input = Runtime::Current().GetInput();
   const Vec2 plane = ScreenToPlane(input.PointerPosition());

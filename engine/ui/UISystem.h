@@ -63,6 +63,8 @@ class UISystem : public RuntimeSystem {
   std::optional<Vec2> FindClickPoint(std::string_view name) const;
   // The object the pointer went down on, while it is held.
   GameObject* Pressed() const { return pressed_.Get(); }
+  // Forgets the current press: its release clicks nothing (the pointer stays down).
+  void CancelPress();
 
   // Builds the draw list of all roots now and returns it.
   const UIDrawList& BuildDrawList();

@@ -198,6 +198,19 @@ TEST_F(ClickTest, GameCodeSeesTheControlATapLandedOnEvenWhenItsClickHidesIt) {
   EXPECT_EQ(watcher->overUi, (std::vector<bool>{true, false}));
 }
 
+TEST_F(ClickTest, DeactivatingAPressedButtonCancelsItsPress) {
+  listener->RegisterButtonMethod([this](GameObject* go) { clicked.push_back(go); }, 1, true);
+  Press({0, 0});
+  EXPECT_FLOAT_EQ(button->transform().LocalScale().x, 0.9f);
+  button->SetActive(false);  // what a button does to clear a pressed state
+  button->SetActive(true);
+  EXPECT_FLOAT_EQ(button->transform().LocalScale().x, 1.0f);
+  Release({0, 0});
+  EXPECT_TRUE(clicked.empty());
+  Tap({0, 0});
+  EXPECT_EQ(clicked.size(), 1u);
+}
+
 TEST_F(ClickTest, DestroyingThePressedButtonEndsThePress) {
   Press({0, 0});
   DestroyImmediate(button);
