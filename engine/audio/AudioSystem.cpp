@@ -24,6 +24,8 @@ bool AudioSystem::DeviceOpen() {
   return AudioDevice::IsOpen();
 }
 
+void AudioSystem::Shutdown() { AudioDevice::Close(); }
+
 bool AudioSystem::EnsureDevice() {
   return AudioDevice::Open();
 }
