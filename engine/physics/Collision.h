@@ -8,6 +8,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 // One point of a contact, as seen by the collider that receives the callback.
 struct ContactPoint {
@@ -26,6 +27,8 @@ struct Collision {
   Vec3 relativeVelocity{0.0f};             // velocity of the other body relative to this one, before the step
   Vec3 impulse{0.0f};                      // total impulse the solver applied to this side in the step
 
+  // The other body's transform, or the other collider's when it has no body.
+  Transform* transform() const;
   int ContactCount() const { return static_cast<int>(contacts.size()); }
   const ContactPoint& GetContact(int index) const { return contacts[static_cast<size_t>(index)]; }
 };

@@ -51,7 +51,8 @@ TEST_F(PhysicsTest, CollisionCarriesTheOtherSideAndTheImpact) {
   ASSERT_EQ(enters, 1);
   EXPECT_EQ(seen.gameObject->Name(), "Floor");
   EXPECT_EQ(seen.rigidbody, nullptr);
-  EXPECT_NE(seen.collider, nullptr);
+  ASSERT_NE(seen.collider, nullptr);
+  EXPECT_EQ(seen.transform(), &seen.collider->transform());
   // Dropped 5 m: about 9.9 m/s downwards, so the floor comes up at the ball at that speed.
   EXPECT_NEAR(seen.relativeVelocity.y, 9.9f, 0.4f);
   EXPECT_GT(seen.impulse.y, 5.0f);  // mass 1 stopped from ~9.9 m/s
