@@ -131,10 +131,11 @@ int main(int argc, char** argv) {
   engine::Random::InitState(o.seed);
 
   content::RegisterAll();
+  // The window outlives the runtime: the world's GPU objects go while the GL context is current.
+  std::unique_ptr<engine::Window> window;
   engine::Runtime runtime;
   if (o.clock) engine::Clock::Pin(*o.clock);
 
-  std::unique_ptr<engine::Window> window;
   engine::Renderer* renderer = nullptr;
   if (!o.headless) {
     engine::WindowOptions wo;
