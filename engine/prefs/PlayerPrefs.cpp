@@ -74,6 +74,9 @@ struct Store {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   fs::path file;
+
+  // A program that ends without Close still writes what is pending and closes the file cleanly.
+  ~Store();
 };
 
 Store& S() {
@@ -110,8 +113,7 @@ std::string ErrorText(sqlite3* db) {
   return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
-void CloseDatabase() {
-  Store& s = S();
+void CloseDatabase(Store& s = S()) {
   sqlite3_finalize(s.upsert);
   sqlite3_finalize(s.remove);
   s.upsert = s.remove = nullptr;
@@ -279,8 +281,7 @@ bool OpenOrRecover(const fs::path& file, std::map<std::string, Value, std::less<
 }
 
 // One transaction with every pending change. Returns the SQLite code of the first failure.
-int WritePending() {
-  Store& s = S();
+int WritePending(Store& s = S()) {
   int code = SQLITE_OK;
   if (!Exec(s.db, "BEGIN IMMEDIATE", &code)) return code;
   auto ok = [&](int c) {
@@ -311,6 +312,12 @@ int WritePending() {
   if (good && ok(sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr))) return SQLITE_OK;
   sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
   return code == SQLITE_OK ? SQLITE_ERROR : code;
+}
+
+Store::~Store() {
+  if (!db) return;
+  if (clearAll || !dirty.empty()) WritePending(*this);
+  CloseDatabase(*this);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -219,6 +220,19 @@ TEST_F(PlayerPrefsTest, OpeningInARunningWorldSavesFromTheFrameLoop) {
   runtime.RunFrames(1);
   EXPECT_FALSE(PlayerPrefs::IsDirty());
   EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"7"});
+}
+
+// A program that quits without closing the store still leaves its changes in the file.
+TEST_F(PlayerPrefsTest, PendingChangesAreWrittenWhenTheProgramEnds) {
+  EXPECT_EXIT(
+      {
+        PlayerPrefs::Open(file);
+        PlayerPrefs::SetString("GoldLong", "300");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='GoldLong'"), std::vector<std::string>{"300"});
+  EXPECT_FALSE(fs::exists(dir / "profile.db-wal"));  // closed cleanly
 }
 
 TEST_F(PlayerPrefsTest, ValueThatDoesNotFitItsTypeReadsAsDefaultWithALogLine) {
