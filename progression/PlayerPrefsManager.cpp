@@ -169,7 +169,9 @@ bool PlayerPrefsManager::GetHasBall(int ballId) {
 }
 
 void PlayerPrefsManager::SetHasBall(int ballId, bool /*hasBall*/) {
-  const int old = PlayerPrefs::GetInt("HasBallMaxID", 0);
+  // Through the legacy scan: raising a profile of an earlier version that nothing has read yet
+  // must not drop the balls its per-ball flags hold.
+  const int old = GetBallMaxID();
   if (old >= ballId) return;
   PlayerPrefs::SetInt("HasBallMaxID", ballId);
   for (int id = std::max(old + 1, 1); id <= ballId; ++id) {
@@ -371,7 +373,8 @@ void PlayerPrefsManager::SetBonusTime(int64_t value) {
 void PlayerPrefsManager::InitatePlayerPrefs() {
   if (HasInit()) return;
   SetHasBall(1, false);
-  SetGold(300, "init");
+  // A profile that already holds gold (one of an earlier version) keeps it.
+  if (!PlayerPrefs::HasKey("GoldLong") && !PlayerPrefs::HasKey("Gold")) SetGold(300, "init");
   SetHasInit(true);
   PlayerPrefs::SetInt("IsNewUser", 1);
   // The set-up is written at once rather than at the next save point.

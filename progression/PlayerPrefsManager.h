@@ -71,7 +71,8 @@ class PlayerPrefsManager {
   // earlier versions when nothing is stored.
   static int GetBallMaxID();
   static bool GetHasBall(int ballId);
-  // Raises the highest unlocked number to ballId (never lowers it); `hasBall` is not looked at.
+  // Raises the highest unlocked number to ballId (never lowers it, legacy flags included);
+  // `hasBall` is not looked at.
   static void SetHasBall(int ballId, bool hasBall);
 
   static int CurBall();
@@ -148,7 +149,8 @@ class PlayerPrefsManager {
   static int64_t GetLong(std::string_view name, int64_t defaultValue);
   static void SetLong(std::string_view name, int64_t value);
 
-  // First-run set-up (ball 1, 300 gold), done once per profile; saves the store.
+  // First-run set-up (ball 1, 300 gold), done once per profile; saves the store. A profile of an
+  // earlier version keeps its gold and balls.
   static void InitatePlayerPrefs();
 
  private:

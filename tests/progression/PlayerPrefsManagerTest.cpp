@@ -89,6 +89,30 @@ TEST_F(PlayerPrefsManagerTest, LegacyBallFlagsGiveTheHighestBall) {
   EXPECT_FALSE(PPM::GetHasBall(3));
 }
 
+TEST_F(PlayerPrefsManagerTest, RaisingTheHighestBallKeepsLegacyBalls) {
+  for (int n = 1; n <= 6; ++n) PlayerPrefs::SetInt("HasBall_" + std::to_string(n), 1);
+  std::vector<int> wins;
+  PPM::onBallFirstWin.Add([&](int id) { wins.push_back(id); });
+  PPM::SetHasBall(3, true);  // nothing has read the highest ball yet
+  EXPECT_EQ(PPM::GetBallMaxID(), 6);
+  PPM::SetHasBall(7, true);
+  EXPECT_EQ(PPM::GetBallMaxID(), 7);
+  EXPECT_EQ(wins, std::vector<int>{7});
+}
+
+TEST_F(PlayerPrefsManagerTest, FirstRunSetUpKeepsAnEarlierVersionsProgress) {
+  PlayerPrefs::SetInt("Gold", 1234);
+  PlayerPrefs::SetInt("HasBall_1", 1);
+  PlayerPrefs::SetInt("HasBall_2", 1);
+  PPM::InitatePlayerPrefs();
+  EXPECT_EQ(PPM::Gold(), 1234);
+  EXPECT_EQ(PPM::GetBallMaxID(), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("GoldLong"), "1234");
+  EXPECT_EQ(PlayerPrefs::GetInt("HasBallMaxID"), 2);
+  EXPECT_TRUE(PPM::CheckIsNewUser());
+  EXPECT_TRUE(EventsOf("gold").empty());
+}
+
 TEST_F(PlayerPrefsManagerTest, NoLegacyFlagsStoresZero) {
   EXPECT_EQ(PPM::GetBallMaxID(), 0);
   EXPECT_TRUE(PlayerPrefs::HasKey("HasBallMaxID"));
@@ -264,8 +288,10 @@ TEST_F(PlayerPrefsManagerTest, EarlierVersionProfileIsMovedToTheNewKeys) {
         "('int','float','string')), value NOT NULL);"
         "INSERT INTO prefs VALUES('Gold','int',1234),('HasBall_1','int',1),('HasBall_2','int',1)");
   ASSERT_TRUE(PPM::OpenProfile(dir));
+  PPM::InitatePlayerPrefs();  // as the game does on start: the old progress is kept
   EXPECT_EQ(PPM::Gold(), 1234);
   EXPECT_EQ(PPM::GetBallMaxID(), 2);
+  EXPECT_TRUE(PPM::HasInit());
   PlayerPrefs::Close();
   EXPECT_EQ(Query(file,
                   "SELECT key, typeof(value), value FROM prefs WHERE key IN ('GoldLong','HasBallMaxID') "
