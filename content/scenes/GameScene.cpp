@@ -1,14 +1,18 @@
 // The game scene (build index 1): the kicker on the start hill, the ball on its tee, the road
 // below, the game controller and the interface.
 #include "content/ContentRegistry.h"
+#include "content/arrows/ArrowContent.h"
+#include "content/balls/BallContent.h"
 #include "content/characters/Kicker.h"
 #include "content/scenes/SceneParts.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "ball/Ball.h"
 #include "ball/PlayerAnimator.h"
 #include "engine/ui/UIProgressBar.h"
 #include "game/GameController.h"
@@ -27,6 +31,7 @@ GameObject* Block(const std::string& name, GameObject* parent, Vec3 center, Vec3
   auto* renderer = object->AddComponent<engine::MeshRenderer>();
   renderer->SetMesh(engine::MeshBuilder::Box(size, color));
   renderer->SetSharedMaterial(engine::Material::Create("Lit/VertexColor"));
+  object->AddComponent<engine::BoxCollider>()->SetSize(size);
   return object;
 }
 
@@ -34,10 +39,12 @@ GameObject* Block(const std::string& name, GameObject* parent, Vec3 center, Vec3
 void BuildGround(GameObject* world) {
   Block("StartHill", world, {0.0f, 10.1f, -6.0f}, {30.0f, 20.2f, 24.0f}, Color::Hex(0x79CF57));
   Block("Road", world, {0.0f, -0.5f, 1500.0f}, {40.0f, 1.0f, 3000.0f}, Color::Hex(0x55606E));
-  Block("Grass_L", world, {-300.0f, -0.55f, 1500.0f}, {520.0f, 1.0f, 3000.0f}, Color::Hex(0x79CF57));
-  Block("Grass_R", world, {300.0f, -0.55f, 1500.0f}, {520.0f, 1.0f, 3000.0f}, Color::Hex(0x79CF57));
+  Block("Grass_L", world, {-290.0f, -0.55f, 1500.0f}, {540.0f, 1.0f, 3000.0f}, Color::Hex(0x79CF57));
+  Block("Grass_R", world, {290.0f, -0.55f, 1500.0f}, {540.0f, 1.0f, 3000.0f}, Color::Hex(0x79CF57));
   for (int i = 0; i < 60; ++i)
-    Block("LaneLine", world, {0.0f, 0.02f, 10.0f + i * 25.0f}, {0.4f, 0.05f, 8.0f}, Color::Hex(0xF4F4F4));
+    Block("LaneLine", world, {0.0f, 0.02f, 10.0f + i * 25.0f}, {0.4f, 0.05f, 8.0f}, Color::Hex(0xF4F4F4))
+        ->GetComponent<engine::BoxCollider>()
+        ->SetEnabled(false);
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -58,10 +65,17 @@ void BuildGameScene(engine::Scene& scene) {
   kicker->transform().SetPosition({-0.9f, 20.2f, -1.4f});
   kicker->transform().SetEulerAngles({0.0f, 25.0f, 0.0f});
 
+  // The controller first: the ball and the swing find it when they wake.
   auto* controllerObject = GameObject::Create("GameController", scene);
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();
   controller->playerAnimator.Reset(kicker->GetComponent<PlayerAnimator>());
+
+  GameObject* ball = content::BuildBall(world);
+  controller->ball.Reset(ball->GetComponent<Ball>());
+  GameObject* swing = content::BuildSwing(world);
+  controller->SwingTra = &swing->transform();
+  content::BuildHintArrows(world);
 
   auto* ui = content::BuildInterfaceRoot();
   auto* loadingObject = GameObject::Create("UI_Loading", ui);
