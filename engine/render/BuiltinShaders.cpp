@@ -18,7 +18,7 @@ out vec2 v_UV;
 out vec3 v_ViewPos;
 uniform vec4 _MainTex_ST;
 void main() {
-  vec4 world = WorldPosition();
+  vec4 world = CurveWorld(WorldPosition());
   v_WorldPos = world.xyz;
   v_Normal = WorldNormal();
   v_Color = a_Color;
@@ -206,10 +206,11 @@ out vec4 v_Proj;
 out vec4 v_ProjClip;
 out vec3 v_ViewPos;
 void main() {
-  vec4 world = WorldPosition();
-  v_Proj = u_Projector * world;
-  v_ProjClip = u_ProjectorClip * world;
-  vec4 viewPos = u_View * world;
+  // The projection works on the flat world; the drawn surface bends like its receiver.
+  vec4 plain = WorldPosition();
+  v_Proj = u_Projector * plain;
+  v_ProjClip = u_ProjectorClip * plain;
+  vec4 viewPos = u_View * CurveWorld(plain);
   v_ViewPos = viewPos.xyz;
   gl_Position = u_Projection * viewPos;
 }
@@ -257,7 +258,7 @@ void main() {
   }
   v_Color = a_Color;
   v_UV = a_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
-  vec4 viewPos = u_View * vec4(world, 1.0);
+  vec4 viewPos = u_View * CurveWorld(vec4(world, 1.0));
   v_ViewPos = viewPos.xyz;
   gl_Position = u_Projection * viewPos;
 }

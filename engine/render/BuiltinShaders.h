@@ -38,6 +38,9 @@ class Shader;
 //                            "_FlowLightOffset" (band position 0..1), "_FlowLightPower".
 //   "Hidden/Error"           magenta; what a material on a missing shader draws with.
 // Texture coordinates: (0, 0) is the top left of an image (its first row), like the sprite batch.
+// Every world shader bends the world down with distance d in front of the camera: y drops by
+// (d / 58)² × the global "_EularRatio" (published by the game's camera; unset: flat). Shader bodies
+// get this from CurveWorld(vec4 worldPosition).
 class BuiltinShaders {
  public:
   // Makes the named built-in shader, or nullptr.

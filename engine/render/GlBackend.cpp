@@ -80,6 +80,14 @@ vec4 WorldPosition() {
   return u_Model * vec4(a_Position, 1.0);
 #endif
 }
+// The world bends down with distance in front of the camera: y drops by (d / 58)² × _EularRatio
+// (the camera publishes the ratio from its pitch; unset, the world stays flat).
+uniform float _EularRatio;
+vec4 CurveWorld(vec4 world) {
+  float d = max((u_View * world).z, 0.0) / 58.0;
+  world.y -= d * d * _EularRatio;
+  return world;
+}
 vec3 WorldNormal() {
 #ifdef SKINNED
   return normalize(SkinNormal(a_Normal));
@@ -192,6 +200,7 @@ GLint GlProgram::Location(std::string_view name) const {
 
 GlBackend::GlBackend() {
   ++g_liveBackends;
+  ++g_generation;
 }
 
 GlBackend::~GlBackend() {
@@ -203,6 +212,10 @@ GlBackend::~GlBackend() {
 
 bool GlBackend::ContextAlive() {
   return g_liveBackends > 0;
+}
+
+uint64_t GlBackend::Generation() {
+  return g_generation;
 }
 
 GlProgram* GlBackend::Program(const Shader& shader, size_t subShader, bool skinned) {

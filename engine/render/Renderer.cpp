@@ -168,13 +168,20 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
 
   const Frustum frustum(u.projection * u.view);
   const Vec3 eye = u.cameraPosition;
+  const Vec3 forward = cam.transform().Forward();
+  // Bent world (CurveWorld in the shaders): test boxes stretched down by the drop at their distance.
+  const float curve = Shader::GetGlobalFloat("_EularRatio", 0.0f);
   std::vector<Draw> draws;
   std::vector<DrawItem> items;
   for (RenderComponent* r : renderers) {
     if (r->IsStaticBatched() || !r->HasGeometry()) continue;
     const int layer = r->gameObject().Layer();
     if (!(cam.cullingMask & (1u << layer))) continue;
-    const Bounds b = r->WorldBounds();
+    Bounds b = r->WorldBounds();
+    if (curve > 0.0f) {
+      const float d = std::max(0.0f, glm::dot(b.center - eye, forward) + glm::length(b.extents)) / 58.0f;
+      b.Encapsulate(b.Min() - Vec3(0.0f, d * d * curve, 0.0f));
+    }
     if (!r->AlwaysVisible()) {
       if (!frustum.Intersects(b)) {
         ++stats.culled;

@@ -71,7 +71,8 @@ struct SubShader {
 //               u_LightColor, u_AmbientSky, u_AmbientEquator, u_AmbientGround,
 //               u_FogColor, u_FogParams (start, end, enabled), u_Projector, u_ProjectorClip
 //               (projector passes), u_Bones[kMaxBones] (skinned)
-//   helpers     vec4 SkinPosition(vec4), vec3 SkinNormal(vec3), vec3 Ambient(vec3 normal),
+//   helpers     vec4 WorldPosition(), vec3 WorldNormal() (skinned or not), vec4 CurveWorld(vec4),
+//               vec4 SkinPosition(vec4), vec3 SkinNormal(vec3), vec3 Ambient(vec3 normal),
 //               float FogFactor(float viewDistance), vec3 ApplyFog(vec3 color, float fogFactor)
 // Material properties and global values are set as uniforms of the same name ("_Color" is
 // `uniform vec4 _Color;`, textures are samplers, "_MainTex_ST" holds a texture's scale and offset).

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/StaticBatching.h"
@@ -71,6 +73,31 @@ class FrameFeaturesTest : public ::testing::Test {
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;
 };
+
+TEST_F(FrameFeaturesTest, EveryBuiltinShaderCompilesPlainAndSkinned) {
+  LogCapture log;
+  GlBackend gl;
+  for (std::string_view name : BuiltinShaders::Names()) {
+    auto shader = Shader::Find(name);
+    ASSERT_NE(shader, nullptr);
+    for (size_t sub = 0; sub < shader->SubShaders().size(); ++sub)
+      for (bool skinned : {false, true})
+        EXPECT_NE(gl.Program(*shader, sub, skinned), nullptr) << name << " " << skinned;
+  }
+  EXPECT_FALSE(log.Contains("does not")) << (log.Lines().empty() ? "" : log.Lines().front().text);
+}
+
+TEST_F(FrameFeaturesTest, BentWorldLowersFarThingsByTheRatio) {
+  // A marker 58 units ahead drops by exactly the ratio: 1 unit at ratio 1.
+  camera_->transform().SetPosition(Vec3(0));
+  auto* marker = testgl::AddShape(MeshBuilder::Box(Vec3(2, 0.5f, 0.1f)), Vec3(0, 0, 58), Flat(Color(1, 1, 1)));
+  Render();
+  EXPECT_TRUE(Near(At(marker->transform().Position()), Color(1, 1, 1)));
+  Shader::SetGlobalFloat("_EularRatio", 1.0f);
+  Render();
+  EXPECT_TRUE(Near(At(marker->transform().Position()), Color(0, 0, 0))) << "moved away from where it stood";
+  EXPECT_TRUE(Near(At(marker->transform().Position() - Vec3(0, 1, 0)), Color(1, 1, 1)));
+}
 
 TEST_F(FrameFeaturesTest, StaticBatchDrawsTheSameFrameWithFewerCalls) {
   GameObject* root = GameObject::Create("Street");
