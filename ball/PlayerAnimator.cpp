@@ -41,6 +41,12 @@ void PlayerAnimator::SwingMethod(EularEvaluation judged) {
   if (m_animation) m_animation->CrossFade(PlayName);
   if (fadeBgmState) fadeBgmState.Invoke(false);
   isKickIng = true;
+  strikePending_ = true;
+}
+
+void PlayerAnimator::RaiseSwingDone() {
+  strikePending_ = false;
+  if (OnSwingAnimationDone) OnSwingAnimationDone.Invoke();
 }
 
 void PlayerAnimator::OnAnimationSpeedChange(float speed) {
@@ -58,7 +64,7 @@ void PlayerAnimator::OnSwingMethodCalled() {
   if (engine::ParticleSystem* power = powerFx.Get(); power && power->IsPlaying()) power->Stop();
   if (playHitEffect) playHitEffect.Invoke();
   if (evaluation != EularEvaluation::Perfect) {
-    if (OnSwingAnimationDone) OnSwingAnimationDone.Invoke();
+    RaiseSwingDone();
     return;
   }
   if (playPerfectEffect) playPerfectEffect.Invoke();
@@ -70,11 +76,11 @@ void PlayerAnimator::OnSwingMethodCalled() {
 
 void PlayerAnimator::DelayGolfFly() {
   SetKickSpeed(1.0f);
-  if (OnSwingAnimationDone) OnSwingAnimationDone.Invoke();
+  RaiseSwingDone();
 }
 
 void PlayerAnimator::RandomNextIdel() {
-  if (isKickIng || !m_animation) return;
+  if (isKickIng || strikePending_ || !m_animation) return;
   PlayerController* controller = PlayerController::Instance();
   const auto& names = controller && controller->CheckSkinName(JOKER_SKIN) ? IdelNameJoker : IdelName;
   curIdelIndex = (curIdelIndex + 1) % static_cast<int>(names.size());
@@ -83,24 +89,25 @@ void PlayerAnimator::RandomNextIdel() {
 
 void PlayerAnimator::PlayIdelAnimation() {
   curIdelIndex = 0;
+  strikePending_ = false;
   if (m_animation) m_animation->Play(IdelName[0]);
   if (engine::ParticleSystem* fx = hitFx.Get()) fx->gameObject().SetActive(false);
   if (engine::ParticleSystem* fx = powerFx.Get()) fx->gameObject().SetActive(false);
 }
 
 void PlayerAnimator::PlayCrossIdelAnima() {
-  if (isKickIng || !m_animation) return;
+  if (isKickIng || strikePending_ || !m_animation) return;
   curIdelIndex = 0;
   m_animation->CrossFade(IdelName[0]);
 }
 
 void PlayerAnimator::PlayViewAnima() {
-  if (!m_animation || m_animation->IsPlaying("Idle12")) return;
+  if (strikePending_ || !m_animation || m_animation->IsPlaying("Idle12")) return;
   m_animation->CrossFade("Idle12", 0.1f);
 }
 
 void PlayerAnimator::PlayMissionAnima() {
-  if (isKickIng || !m_animation) return;
+  if (isKickIng || strikePending_ || !m_animation) return;
   for (const std::string& name : missionAnimName)
     if (m_animation->IsPlaying(name)) return;
   const int pick = engine::Random::Range(0, static_cast<int>(missionAnimName.size()));

@@ -79,6 +79,12 @@ class PlayerAnimator : public engine::Component {
   void Awake() override;
 
  private:
+  // True from the start of a kick until OnSwingAnimationDone is raised (or the reset): a clip
+  // change in between would skip the strike event and the ball would never be launched, so idle,
+  // showcase and celebration requests wait, also after isKickIng has been cleared.
+  bool strikePending_ = false;
+
+  void RaiseSwingDone();
   bool SetKickSpeed(float speed);
   static void Show(engine::ParticleSystem* fx);
 };

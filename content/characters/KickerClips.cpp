@@ -508,10 +508,11 @@ std::shared_ptr<AnimationClip> Idle12() {
                     {"Spine", Vec3(-3, 0, 0)},
                     {"Chest", Vec3(-6, turn * 0.2f, 0)},
                     {"Head", Vec3(-8, -turn * 0.7f, 0)},
-                    {"LeftUpperArm", Vec3(8, -20, -42)},
-                    {"RightUpperArm", Vec3(8, 20, 42)},
-                    {"LeftLowerArm", Vec3(-95, 0, 0)},
-                    {"RightLowerArm", Vec3(-95, 0, 0)},
+                    // Elbows out, forearms folded in so the fists rest on the hips.
+                    {"LeftUpperArm", Vec3(12, 0, -50)},
+                    {"RightUpperArm", Vec3(12, 0, 50)},
+                    {"LeftLowerArm", Vec3(0, 0, 100)},
+                    {"RightLowerArm", Vec3(0, 0, -100)},
                     {"LeftUpperLeg", Vec3(-2, 0, -6)},
                     {"RightUpperLeg", Vec3(-2, 0, 6)}});
   };

@@ -154,3 +154,19 @@ TEST_F(CharacterTest, TheKickCarriesTheBodyForwardAndTheFootMeetsTheStrikePoint)
   EXPECT_GT(content::KickerStrikePoint().z, 0.8f);  // after a run-up
   EXPECT_LT(content::KickerStrikePoint().y, 0.3f);  // low, at the ball
 }
+
+TEST_F(CharacterTest, RequestsDuringTheWindUpCannotCancelTheStrike) {
+  animator->SwingMethod(EularEvaluation::Normal);
+  ASSERT_TRUE(RunUntil([&] { return probe->Find("OnAnimationSpeedChange(0.5)") != nullptr; }, 1.0f));
+  ASSERT_FALSE(animator->isKickIng);  // cleared by the first wind-up event
+  animator->PlayMissionAnima();
+  animator->PlayCrossIdelAnima();
+  animator->PlayViewAnima();
+  animator->RandomNextIdel();
+  EXPECT_EQ(Current(), "faqiu");
+  ASSERT_TRUE(RunUntil([&] { return probe->Find("OnSwingAnimationDone") != nullptr; }, 2.0f));
+  // Once the ball is away a celebration may take over the follow-through.
+  animator->PlayMissionAnima();
+  Frames(10);
+  EXPECT_TRUE(Current() == "Idle10" || Current() == "Idle11") << Current();
+}
