@@ -106,10 +106,34 @@ std::vector<Vec3> RunScene() {
     body->SetAngularVelocity(Vec3(0.1f * static_cast<float>(i), 0.3f, 0));
     bodies.push_back(body);
   }
+  // A ball as the game kicks it: kinematic on a tee, released with a one-step force, swept,
+  // rotation frozen and spun by its transform, switching layers, with a riding trigger.
+  auto* ballObject = GameObject::Create("Ball");
+  ballObject->transform().SetPosition(Vec3(0, 20.4f, -20));
+  ballObject->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  auto* ball = ballObject->AddComponent<Rigidbody>();
+  ball->SetKinematic(true);
+  ball->SetSleepingAllowed(false);
+  ball->SetDetectionMode(CollisionDetectionMode::Continuous);
+  auto* trigger = GameObject::Create("Ball_Trigger", ballObject)->AddComponent<SphereCollider>();
+  trigger->SetRadius(0.6f);
+  trigger->SetTrigger(true);
+  bodies.push_back(ball);
+
   std::vector<Vec3> positions;
   for (int step = 0; step < 300; ++step) {
+    if (step == 10) {
+      ball->SetKinematic(false);
+      ball->SetConstraints(RigidbodyConstraints::FreezeRotation);
+      ball->SetVelocity(Vec3(0));
+      ball->AddForce(Vec3(15, 300, 900));
+    }
+    if (step == 60) ballObject->SetLayer(19);
+    if (step == 120) ballObject->SetLayer(12);
+    if (step > 10) ballObject->transform().Rotate(Vec3(7, 0, 0), true);
     runtime.Frame(0.02f);
     for (Rigidbody* body : bodies) positions.push_back(body->transform().Position());
+    positions.push_back(ball->Velocity());
   }
   return positions;
 }
