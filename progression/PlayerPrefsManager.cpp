@@ -372,9 +372,13 @@ void PlayerPrefsManager::SetBonusTime(int64_t value) {
 
 void PlayerPrefsManager::InitatePlayerPrefs() {
   if (HasInit()) return;
+  const bool hasGold = PlayerPrefs::HasKey("GoldLong") || PlayerPrefs::HasKey("Gold");
   SetHasBall(1, false);
-  // A profile that already holds gold (one of an earlier version) keeps it.
-  if (!PlayerPrefs::HasKey("GoldLong") && !PlayerPrefs::HasKey("Gold")) SetGold(300, "init");
+  // A profile that already holds gold (one of an earlier version) keeps it, in the 64-bit key.
+  if (hasGold)
+    Gold();
+  else
+    SetGold(300, "init");
   SetHasInit(true);
   PlayerPrefs::SetInt("IsNewUser", 1);
   // The set-up is written at once rather than at the next save point.

@@ -105,10 +105,10 @@ TEST_F(PlayerPrefsManagerTest, FirstRunSetUpKeepsAnEarlierVersionsProgress) {
   PlayerPrefs::SetInt("HasBall_1", 1);
   PlayerPrefs::SetInt("HasBall_2", 1);
   PPM::InitatePlayerPrefs();
-  EXPECT_EQ(PPM::Gold(), 1234);
-  EXPECT_EQ(PPM::GetBallMaxID(), 2);
   EXPECT_EQ(PlayerPrefs::GetString("GoldLong"), "1234");
   EXPECT_EQ(PlayerPrefs::GetInt("HasBallMaxID"), 2);
+  EXPECT_EQ(PPM::Gold(), 1234);
+  EXPECT_EQ(PPM::GetBallMaxID(), 2);
   EXPECT_TRUE(PPM::CheckIsNewUser());
   EXPECT_TRUE(EventsOf("gold").empty());
 }
