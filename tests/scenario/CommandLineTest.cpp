@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -94,4 +96,44 @@ TEST_F(CommandLine, ARecordedRunReplaysToTheSameEvents) {
   };
   EXPECT_EQ(strip(ReadEvents(dir / "a.jsonl")), strip(ReadEvents(dir / "b.jsonl")));
   EXPECT_NE(ReadFile(dir / "rec.txt").find("down"), std::string::npos);
+}
+
+TEST_F(CommandLine, AKickLandsTheSameWayTwiceAndSetsTheRecord) {
+  auto script = Write("kick.txt", "wait 3\ntap\nuntil land timeout 90\nwait 0.5\n");
+  std::vector<nlohmann::json> landings;
+  for (int run = 0; run < 2; ++run) {
+    fs::remove_all(dir / "profile");
+    auto args = Base();
+    const std::string events = (dir / ("kick" + std::to_string(run) + ".jsonl")).string();
+    args.insert(args.end(), {"--seed", "7", "--script", script.string(), "--events", events});
+    GameRun game = RunGame(args, dir);
+    ASSERT_EQ(game.exitCode, 0) << game.err;
+    auto all = ReadEvents(events);
+    auto find = [&](const std::string& kind, const std::string& field = "", const std::string& value = "") {
+      for (const auto& e : all)
+        if (e["kind"] == kind && (field.empty() || e.value(field, "") == value)) return e;
+      return nlohmann::json();
+    };
+    const auto kick = find("kick");
+    ASSERT_FALSE(kick.is_null());
+    EXPECT_TRUE(kick["evaluation"] == "Normal" || kick["evaluation"] == "Perfect");
+    EXPECT_FALSE(find("analytics", "name", "PlayAngle").is_null());
+    EXPECT_FALSE(find("analytics", "name", "level_Start").is_null());
+    const auto land = find("land");
+    ASSERT_FALSE(land.is_null());
+    EXPECT_GT(land["z"].get<double>(), 20.0);
+    landings.push_back(land);
+    // The profile on disk holds the record: the landing distance, truncated.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "profile" / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'MaxDistance'", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), static_cast<int>(land["z"].get<double>()));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  EXPECT_EQ(landings[0]["x"], landings[1]["x"]);
+  EXPECT_EQ(landings[0]["z"], landings[1]["z"]);
+  EXPECT_EQ(landings[0]["frame"], landings[1]["frame"]);
 }
