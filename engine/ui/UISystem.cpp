@@ -210,7 +210,8 @@ void UISystem::RoutePointer() {
   }
 }
 
-const UIDrawList& UISystem::BuildDrawList() {
+// Buffers reused from frame to frame, so building the list allocates nothing once warm.
+struct UISystem::Scratch {
   struct Entry {
     UIWidget* widget;
     UIPanel* panel;
@@ -220,6 +221,20 @@ const UIDrawList& UISystem::BuildDrawList() {
   };
   std::vector<Entry> entries;
   std::vector<UIPanel*> panelOrder;
+  UIGeometry geometry;
+  std::vector<UIVertex> world;
+  std::vector<UITextRun> texts;
+};
+
+UISystem::UISystem() : scratch_(std::make_unique<Scratch>()) {}
+UISystem::~UISystem() = default;
+
+const UIDrawList& UISystem::BuildDrawList() {
+  using Entry = Scratch::Entry;
+  std::vector<Entry>& entries = scratch_->entries;
+  std::vector<UIPanel*>& panelOrder = scratch_->panelOrder;
+  entries.clear();
+  panelOrder.clear();
   int order = 0;
   Walk([&](GameObject& o, UIPanel* panel) {
     for (const auto& c : o.Components()) {
@@ -231,7 +246,7 @@ const UIDrawList& UISystem::BuildDrawList() {
       entries.push_back({w, panel, panel ? panel->SortDepth() : 0, pi, order++});
     }
   });
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
     if (a.panelOrder != b.panelOrder) return a.panelOrder < b.panelOrder;
     if (a.widget->depth != b.widget->depth) return a.widget->depth < b.widget->depth;
@@ -240,9 +255,9 @@ const UIDrawList& UISystem::BuildDrawList() {
 
   drawList_.Clear();
   UIBatcher batcher(drawList_);
-  UIGeometry geometry;
-  std::vector<UIVertex> world;
-  std::vector<UITextRun> texts;
+  UIGeometry& geometry = scratch_->geometry;
+  std::vector<UIVertex>& world = scratch_->world;
+  std::vector<UITextRun>& texts = scratch_->texts;
   UIPanel* clipPanel = nullptr;
   Rect clip;
   bool clipped = false;

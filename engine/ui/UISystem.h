@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class UIScrollView;
 // draw list the renderer side draws, merging consecutive widgets that share an image into one draw call.
 class UISystem : public RuntimeSystem {
  public:
+  UISystem();
+  ~UISystem() override;
+
   // The system of the current runtime, added to it on first use.
   static UISystem& Get();
   // The system of the current runtime, or null when none was added.
@@ -97,6 +101,8 @@ class UISystem : public RuntimeSystem {
   template <class Fn>
   void Walk(Fn&& fn) const;
 
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
   std::vector<UIRoot*> roots_;
   Ref<GameObject> pressed_;
   Ref<UIScrollView> pressedScroll_;
