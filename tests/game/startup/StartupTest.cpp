@@ -61,7 +61,9 @@ TEST_F(Startup, BarWaitsForTheSplashWhileTheFigureClimbs) {
   EXPECT_FLOAT_EQ(UI_Loading::curprogress, 0.0f);
   Platform::IsHaveshowFakeLoadingover = true;
   Frames(1);
-  EXPECT_NEAR(bar->Value(), start->progress / 100.0f, 1e-5f);
+  // The bar shows the figure as Update saw it, before this frame's routine step.
+  EXPECT_GT(UI_Loading::curprogress, 20.0f);
+  EXPECT_NEAR(bar->Value(), UI_Loading::curprogress / 100.0f, 1e-5f);
 }
 
 TEST_F(Startup, FigureClimbsThenTheGameSceneReplacesTheStartScene) {
