@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CharacterFixture.h"
 #include "ball/BoneSave.h"
 #include "ball/TransDicts.h"
@@ -186,12 +188,13 @@ TEST_F(CharacterTest, ShadowHandOff) {
   // Effects on and no shadow yet: the shadow template is made.
   PlayerAnimator::WillShowFx = nullptr;
   exists = false;
-  int made = 0;
-  engine::Resources::RegisterTemplate(PlayerController::SHADOW_TEMPLATE, [&](engine::GameObject* parent) {
-    ++made;
+  // The registry outlives the test: the template counts into shared storage, not into this frame.
+  auto made = std::make_shared<int>(0);
+  engine::Resources::RegisterTemplate(PlayerController::SHADOW_TEMPLATE, [made](engine::GameObject* parent) {
+    ++*made;
     return engine::GameObject::Create("PlayerRealTimeShadow", parent);
   });
   controller->ResetPlayerShadow();
-  EXPECT_EQ(made, 1);
+  EXPECT_EQ(*made, 1);
   EXPECT_EQ(resets, 2);
 }
