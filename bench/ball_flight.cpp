@@ -1,0 +1,83 @@
+// A headless frame while the ball is in flight over the test ground (logic + physics), and the
+// allocations made by the ball's per-step rules.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/ball/support/BallScene.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions (malloc and free pair up here).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+void Launch(balltest::KickScene& scene) {
+  scene.ball->ResetBallState();
+  scene.swing->ResetSwingController();
+  scene.FreezeSweepAt(0.0f);
+  scene.ball->SwingTheBall();
+  scene.runtime->RunFrames(30);  // off the tee and climbing
+}
+
+void BM_HeadlessFrameInFlight(benchmark::State& state) {
+  balltest::KickScene scene;
+  Launch(scene);
+  for (auto _ : state) {
+    scene.runtime->RunFrames(1);
+    if (scene.ball->IsBallStopFlag) {
+      state.PauseTiming();
+      Launch(scene);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_HeadlessFrameInFlight)->Unit(benchmark::kMicrosecond);
+
+// The per-step rules alone (velocity rules, spin, last-roll drag), with their allocation count.
+void BM_BallStepRules(benchmark::State& state) {
+  balltest::KickScene scene;
+  Launch(scene);
+  Ball& ball = *scene.ball;
+  const long before = allocations.load();
+  long steps = 0;
+  for (auto _ : state) {
+    ball.VelocityRules();
+    ball.SpinStep();
+    ball.LastRollDrag();
+    ++steps;
+  }
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(steps ? steps : 1));
+}
+BENCHMARK(BM_BallStepRules);
+
+// A whole flight from the kick to the stop, in frames.
+void BM_WholeFlight(benchmark::State& state) {
+  balltest::KickScene scene;
+  for (auto _ : state) {
+    scene.ball->ResetBallState();
+    scene.FreezeSweepAt(0.0f);
+    auto land = scene.KickAndLand();
+    benchmark::DoNotOptimize(land);
+  }
+}
+BENCHMARK(BM_WholeFlight)->Unit(benchmark::kMillisecond);
+
+}  // namespace
