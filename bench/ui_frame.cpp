@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SdfFont.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
@@ -54,6 +55,14 @@ void BM_UIHeadlessFrame(benchmark::State& state) {
   for (auto _ : state) scene.runtime->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_UIHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// Baking the interface font (a start-up cost, paid once; headless runs pay it too, so labels lay
+// out the same with and without a window).
+void BM_UIFontLoad(benchmark::State& state) {
+  const std::string path = SdfFont::DefaultPaths().front();
+  for (auto _ : state) benchmark::DoNotOptimize(SdfFont::Load(path, 48.0f));
+}
+BENCHMARK(BM_UIFontLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Whole windowed frames: the interface is drawn as the renderer's overlay; its time is measured
 // inside the overlay (draw list and batch submission) against the whole render.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine::ui {
 
@@ -111,6 +112,11 @@ void UILabel::SetFont(std::shared_ptr<UIFont> font) {
 UIFont* UILabel::Font() const {
   if (font_) return font_.get();
   defaultFont_ = UIFont::Default();
+  if (!defaultFont_) {
+    // The distance-field font lays out without GL, so headless runs measure text exactly as
+    // windowed ones do (the renderer's loader tries once and logs when no font is installed).
+    if (InstallDefaultFont()) defaultFont_ = UIFont::Default();
+  }
   return defaultFont_.get();
 }
 

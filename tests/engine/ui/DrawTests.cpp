@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UITexture.h"
 
 namespace uitest {
@@ -334,6 +335,20 @@ TEST_F(LabelTest, AlignmentAndEffects) {
   l->Fill(g);
   EXPECT_EQ(g.vertices.size(), 24u);  // shadow copy under the text
   EXPECT_GT(l->BatchKey().outlineWidth, 0.0f);
+}
+
+TEST(LabelText, HeadlessLabelsMeasureWithTheInterfaceFont) {
+  UIFont::SetDefault(nullptr);
+  engine::Runtime runtime;
+  auto* l = GameObject::Create("label")->AddComponent<UILabel>();
+  l->overflow = UILabel::Overflow::ResizeFreely;
+  l->SetFontSize(30);
+  l->SetText("Level 12");
+  ASSERT_EQ(l->Lines().size(), 1u) << "the interface font should load without a window";
+  EXPECT_GT(l->Width(), 80);
+  EXPECT_LT(l->Width(), 200);
+  EXPECT_NE(dynamic_cast<SdfUIFont*>(l->Font()), nullptr);
+  UIFont::SetDefault(nullptr);
 }
 
 TEST(LabelText, FormatFillsNumberedPlaceholders) {
