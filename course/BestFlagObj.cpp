@@ -1,0 +1,50 @@
+#include "course/BestFlagObj.h"
+
+#include <string>
+
+#include "course/WorldLabel.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/GameController.h"
+#include "progression/PlayerPrefsManager.h"
+
+void BestFlagObj::Awake() {
+  current_.Reset(this);
+  if (!m_tra) m_tra = &transform();
+  if (!MainCam) MainCam.Reset(engine::Camera::Main());
+  if (GameController::HasInstance()) {
+    engine::Ref<BestFlagObj> self(this);
+    GameController::Instance()->links.course.hideBestFlag = [self] {
+      if (BestFlagObj* flag = self.Get()) flag->HideBest();
+    };
+  }
+}
+
+void BestFlagObj::OnDestroy() {
+  if (current_.Get() == this) current_.Reset();
+  if (GameController::HasInstance()) GameController::Instance()->links.course.hideBestFlag = nullptr;
+}
+
+void BestFlagObj::ShowBest() {
+  gameObject().SetActive(true);
+  if (WorldLabel* label = disLabel.Get()) label->SetText(std::to_string(PlayerPrefsManager::MaxDistance()) + "m");
+  OPos = PlayerPrefsManager::GetMaxDistancePos() + engine::Vec3(0.0f, HEIGHT_OFFSET, 0.0f);
+  m_tra->SetPosition(OPos);
+  isShow = true;
+}
+
+void BestFlagObj::HideBest() {
+  isShow = false;
+  gameObject().SetActive(false);
+}
+
+void BestFlagObj::UpdatePos(float EularRatio) {
+  if (!isShow) return;
+  if (!MainCam) MainCam.Reset(engine::Camera::Main());
+  engine::Camera* cam = MainCam.Get();
+  if (!cam) return;
+  vPos = cam->WorldToScreenPoint(OPos);
+  const float d = vPos.z / CURVE_DISTANCE;
+  m_tra->SetPosition(OPos - engine::Vec3(0.0f, d * d * EularRatio, 0.0f));
+}

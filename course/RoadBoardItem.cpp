@@ -1,0 +1,39 @@
+#include "course/RoadBoardItem.h"
+
+#include <glm/geometric.hpp>
+
+#include "ball/Ball.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "game/GameController.h"
+
+Ball* RoadBoardItem::CurrentBall() {
+  if (Ball* b = ball.Get()) return b;
+  if (GameController::HasInstance()) return GameController::Instance()->ball.Get();
+  return nullptr;
+}
+
+bool RoadBoardItem::CanUseFunc() {
+  Ball* b = CurrentBall();
+  if (!b || b->IsBallStopFlag) return false;
+  const engine::Vec3 v = b->velocity();
+  switch (CurType) {
+    case BoardType::forward: return v.z > MIN_SPEED;
+    case BoardType::left: return v.x > MIN_SPEED;
+    case BoardType::right: return v.x < -MIN_SPEED;
+  }
+  return false;
+}
+
+void RoadBoardItem::OnItemFunc(engine::Collider*) {
+  if (!CanUseFunc()) return;
+  Ball* b = CurrentBall();
+  const engine::Vec3 v = b->velocity();
+  if (v.z <= 0.0f || glm::length(v) <= MIN_SPEED) return;
+  if (engine::Random::Range(0, 100) < JUMP_CHANCE_PERCENT) b->DoRoadBoardJump();
+}
+
+void RoadBoardItem::OnTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().CompareTag("Ball")) OnItemFunc(&other);
+}

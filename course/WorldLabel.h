@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/scene/Component.h"
+
+// A number written in the world as a flat mesh of bar-shaped digits (0–9, "m", "-"), centred on
+// the object and facing −z. Used for the record flag's distance; needs no font or interface.
+class WorldLabel : public engine::Component {
+ public:
+  engine::Color color = engine::Color::Hex(0xFFFFFF);
+  engine::Color outline = engine::Color::Hex(0x1D2939);
+  // Height of a character in local units.
+  float charHeight = 1.0f;
+
+  void SetText(const std::string& text);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
