@@ -29,6 +29,11 @@ float KickerStrikeTime();
 // Where the right foot's toes are, in the character root's space, at the strike frame: place the
 // character so this point touches the ball.
 engine::Vec3 KickerStrikePoint();
+// Puts the character (its root) on the ground behind a resting ball so that, approaching at
+// `approachYawDegrees` (positive: from the left, turning towards +x), its right toes meet the back
+// of the ball at the strike frame.
+void PlaceKickerBehindBall(engine::GameObject* kicker, engine::Vec3 ballCentre, float ballRadius,
+                           float approachYawDegrees = 20.0f);
 
 // Builds the whole character under `parent`: root "Player" with its Animation (every clip, bone
 // root the skeleton), PlayerAnimator, PlayerController, the skeleton "Skeleton" with TransDicts,

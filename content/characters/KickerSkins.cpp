@@ -154,15 +154,17 @@ void Ponytail(SkinMesh& m, Color hair) {
 void Cap(SkinMesh& m, Color cap, Color hair) {
   // A bob of hair framing the face below the cap, a short ponytail out of the back, the crown of
   // the cap and its brim.
-  m.Add(*MeshBuilder::Sphere(0.128f, 10, 6), "Head", At(Vec3(0, 0.14f, -0.025f), Vec3(0), Vec3(1.04f, 0.95f, 1.0f)), hair);
+  m.Add(*MeshBuilder::Sphere(0.128f, 10, 6), "Head", At(Vec3(0, 0.14f, -0.025f), Vec3(0), Vec3(1.04f, 0.95f, 1.0f)),
+        hair);
   for (float s : {-1.0f, 1.0f})
     m.Add(*MeshBuilder::Capsule(0.036f, 0.17f, 8, 2), "Head", At(Vec3(0.1f * s, 0.1f, 0.03f), Vec3(0, 0, 6 * s)), hair);
   m.Add(*MeshBuilder::Capsule(0.035f, 0.16f, 8, 2), "Head", At(Vec3(0, 0.12f, -0.16f), Vec3(-25, 0, 0)), hair);
   m.Add(*MeshBuilder::Sphere(0.136f, 12, 6), "Head", At(Vec3(0, 0.2f, 0), Vec3(0), Vec3(1, 0.66f, 1)), cap);
-  m.Add(*MeshBuilder::Cylinder(0.115f, 0.115f, 0.014f, 12), "Head", At(Vec3(0, 0.2f, 0.15f), Vec3(12, 0, 0), Vec3(1, 1, 0.75f)),
-        cap * Color::Gray(0.8f));
+  m.Add(*MeshBuilder::Cylinder(0.115f, 0.115f, 0.014f, 12), "Head",
+        At(Vec3(0, 0.2f, 0.15f), Vec3(12, 0, 0), Vec3(1, 1, 0.75f)), cap * Color::Gray(0.8f));
   m.Add(*MeshBuilder::Sphere(0.018f, 6, 4), "Head", At(Vec3(0, 0.29f, 0)), Color::White());
-  m.Add(*MeshBuilder::Box(Vec3(0.06f, 0.04f, 0.01f)), "Head", At(Vec3(0, 0.23f, 0.128f), Vec3(-20, 0, 0)), Color::White());
+  m.Add(*MeshBuilder::Box(Vec3(0.06f, 0.04f, 0.01f)), "Head", At(Vec3(0, 0.23f, 0.128f), Vec3(-20, 0, 0)),
+        Color::White());
 }
 
 void Headband(SkinMesh& m) {

@@ -1,4 +1,6 @@
 // The kicker as the game scene holds it, and the skin templates "Prefabs/Players/<model name>".
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ball/PlayerAnimator.h"
@@ -87,6 +89,19 @@ engine::Vec3 KickerStrikePoint() {
     return engine::Vec3(m * engine::Vec4(0, 0, 0.06f, 1));
   }();
   return point;
+}
+
+void PlaceKickerBehindBall(engine::GameObject* kicker, engine::Vec3 ballCentre, float ballRadius,
+                           float approachYawDegrees) {
+  if (!kicker) return;
+  const engine::Quat turn = engine::math::Euler(0, approachYawDegrees, 0);
+  // The toes touch the ball's back on the line of the run-up, at the height they swing through.
+  const engine::Vec3 toes = KickerStrikePoint();
+  const float below = std::clamp(ballRadius - toes.y, 0.0f, ballRadius);
+  const engine::Vec3 strike = toes + engine::Vec3(0, 0, std::sqrt(ballRadius * ballRadius - below * below));
+  engine::Vec3 root = ballCentre - turn * strike;
+  root.y = ballCentre.y - ballRadius;
+  kicker->transform().SetPositionAndRotation(root, turn);
 }
 
 engine::GameObject* BuildKicker(engine::GameObject* parent) {

@@ -170,3 +170,18 @@ TEST_F(CharacterTest, RequestsDuringTheWindUpCannotCancelTheStrike) {
   Frames(10);
   EXPECT_TRUE(Current() == "Idle10" || Current() == "Idle11") << Current();
 }
+
+TEST_F(CharacterTest, PlacedBehindTheBallTheToesMeetItAtTheStrike) {
+  const engine::Vec3 ball(0, 20.4f, 0);
+  const float radius = 0.2f;
+  content::PlaceKickerBehindBall(root, ball, radius, 25.0f);
+  EXPECT_NEAR(root->transform().Position().y, 20.2f, 1e-4f);  // standing on the ground
+  EXPECT_LT(root->transform().Position().z, -1.0f);           // behind the ball, room for the run-up
+  EXPECT_LT(root->transform().Position().x, 0.0f);            // and to its left
+  animator->SwingMethod(EularEvaluation::Normal);
+  ASSERT_TRUE(RunUntil([&] { return probe->Find("OnSwingMethodCalled") != nullptr; }, 3.0f));
+  engine::Transform* toes = root->transform().FindDeep("RightToes");
+  const engine::Vec3 tip = toes->Position() + toes->TransformDirection(engine::Vec3(0, 0, 0.06f));
+  const float fromSurface = glm::length(tip - ball) - radius;
+  EXPECT_LT(std::abs(fromSurface), 0.15f) << fromSurface;
+}
