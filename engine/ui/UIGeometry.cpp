@@ -37,37 +37,6 @@ void UIGeometry::AddQuad(const Vec2 (&c)[4], const Vec2 (&uv)[4], Vec4 color) {
   for (int i : order) vertices.push_back({c[i], uv[i], color});
 }
 
-void UIBatcher::Append(const UIBatchKey& key, UIPanel* panel, UIWidget* owner, size_t count, size_t textCount,
-                       const Rect* clip) {
-  if (count == 0 && textCount == 0) return;
-  // Draws that need the scissor carry its rectangle, which must match to merge.
-  const bool textClip = clip != nullptr;
-  UIDrawCall* last = list_.calls.empty() ? nullptr : &list_.calls.back();
-  const bool sameClip = last && last->clipped == textClip &&
-                        (!textClip || (last->clip.x0 == clip->x0 && last->clip.y0 == clip->y0 &&
-                                       last->clip.x1 == clip->x1 && last->clip.y1 == clip->y1));
-  // Widgets with their own material keep their own call; everything else merges by key.
-  if (last && last->key == key && key.material == nullptr && sameClip &&
-      last->firstVertex + last->vertexCount == list_.vertices.size() - count &&
-      last->firstText + last->textCount == list_.texts.size() - textCount) {
-    last->vertexCount += static_cast<uint32_t>(count);
-    last->textCount += static_cast<uint32_t>(textCount);
-    if (last->panel != panel) last->panel = nullptr;  // spans panels
-    return;
-  }
-  UIDrawCall call;
-  call.key = key;
-  call.firstVertex = static_cast<uint32_t>(list_.vertices.size() - count);
-  call.vertexCount = static_cast<uint32_t>(count);
-  call.firstText = static_cast<uint32_t>(list_.texts.size() - textCount);
-  call.textCount = static_cast<uint32_t>(textCount);
-  call.panel = panel;
-  call.owner = key.material ? owner : nullptr;
-  call.clipped = textClip;
-  if (textClip) call.clip = *clip;
-  list_.calls.push_back(call);
-}
-
 namespace {
 
 // True when six vertices are one quad as AddQuad writes it (bl, tl, tr, bl, tr, br).
@@ -82,14 +51,22 @@ bool AxisAligned(const UIVertex* v) {
 
 }  // namespace
 
+void UIBatcher::Clear() {
+  for (size_t i = 0; i < used_; ++i) {
+    bins_[i].vertices.clear();
+    bins_[i].texts.clear();
+    bins_[i].bounds.clear();
+  }
+  used_ = 0;
+}
+
 void UIBatcher::Add(const UIBatchKey& key, const std::vector<UIVertex>& quads, UIPanel* panel, UIWidget* owner,
                     const Rect* clip, const std::vector<UITextRun>* texts) {
-  const size_t before = list_.vertices.size();
-  const size_t textsBefore = list_.texts.size();
-  if (texts) list_.texts.insert(list_.texts.end(), texts->begin(), texts->end());
+  std::vector<UIVertex>& out = scratch_;
+  out.clear();
   bool scissor = key.shade == UIShade::Text && clip && texts && !texts->empty();
   if (!clip) {
-    list_.vertices.insert(list_.vertices.end(), quads.begin(), quads.end());
+    out.assign(quads.begin(), quads.end());
   } else {
     for (size_t i = 0; i + 5 < quads.size(); i += 6) {
       const UIVertex* q = &quads[i];
@@ -105,7 +82,7 @@ void UIBatcher::Add(const UIBatchKey& key, const std::vector<UIVertex>& quads, U
       if (inside || !IsQuad(q) || !AxisAligned(q)) {
         // Rotated quads cut by the edge are drawn whole, inside the call's scissor rectangle.
         if (!inside) scissor = true;
-        list_.vertices.insert(list_.vertices.end(), q, q + 6);
+        out.insert(out.end(), q, q + 6);
         continue;
       }
       // Cut the rectangle and move its texture coordinates with the cut edges.
@@ -120,10 +97,76 @@ void UIBatcher::Add(const UIBatchKey& key, const std::vector<UIVertex>& quads, U
       };
       const Vec2 c[4] = {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}};
       static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-      for (int k : order) list_.vertices.push_back({c[k], uvAt(c[k].x, c[k].y), q[k == 3 ? 5 : k].color});
+      for (int k : order) out.push_back({c[k], uvAt(c[k].x, c[k].y), q[k == 3 ? 5 : k].color});
     }
   }
-  Append(key, panel, owner, list_.vertices.size() - before, list_.texts.size() - textsBefore, scissor ? clip : nullptr);
+  const bool hasTexts = texts && !texts->empty();
+  if (out.empty() && !hasTexts) return;
+
+  // The box this addition covers (text runs' glyph quads are among the vertices).
+  Rect box{1e30f, 1e30f, -1e30f, -1e30f};
+  for (const UIVertex& v : out) {
+    box.x0 = std::min(box.x0, v.position.x);
+    box.y0 = std::min(box.y0, v.position.y);
+    box.x1 = std::max(box.x1, v.position.x);
+    box.y1 = std::max(box.y1, v.position.y);
+  }
+  if (out.empty()) box = {-1e30f, -1e30f, 1e30f, 1e30f};  // text without glyph boxes: assume everywhere
+  auto overlaps = [&](const Bin& bin) {
+    for (const Rect& r : bin.bounds)
+      if (r.x0 < box.x1 && box.x0 < r.x1 && r.y0 < box.y1 && box.y0 < r.y1) return true;
+    return false;
+  };
+  auto sameClip = [&](const Bin& bin) {
+    return bin.scissor == scissor && (!scissor || (bin.clip.x0 == clip->x0 && bin.clip.y0 == clip->y0 &&
+                                                   bin.clip.x1 == clip->x1 && bin.clip.y1 == clip->y1));
+  };
+
+  // The latest compatible call that nothing after it (and overlapping this) separates from here.
+  Bin* target = nullptr;
+  if (key.material == nullptr)
+    for (size_t i = used_; i-- > 0;) {
+      Bin& bin = bins_[i];
+      if (bin.key == key && bin.key.material == nullptr && sameClip(bin)) {
+        target = &bin;
+        break;
+      }
+      if (overlaps(bin)) break;
+    }
+  if (!target) {
+    if (used_ == bins_.size()) bins_.emplace_back();
+    target = &bins_[used_++];
+    target->key = key;
+    target->scissor = scissor;
+    target->clip = scissor ? *clip : Rect{};
+    target->panel = panel;
+    target->owner = key.material ? owner : nullptr;
+  } else if (target->panel != panel) {
+    target->panel = nullptr;  // spans panels
+  }
+  target->vertices.insert(target->vertices.end(), out.begin(), out.end());
+  if (hasTexts) target->texts.insert(target->texts.end(), texts->begin(), texts->end());
+  target->bounds.push_back(box);
+}
+
+void UIBatcher::Finish(UIDrawList& list) const {
+  list.Clear();
+  for (size_t i = 0; i < used_; ++i) {
+    const Bin& bin = bins_[i];
+    UIDrawCall call;
+    call.key = bin.key;
+    call.firstVertex = static_cast<uint32_t>(list.vertices.size());
+    call.vertexCount = static_cast<uint32_t>(bin.vertices.size());
+    call.firstText = static_cast<uint32_t>(list.texts.size());
+    call.textCount = static_cast<uint32_t>(bin.texts.size());
+    call.panel = bin.panel;
+    call.owner = bin.owner;
+    call.clipped = bin.scissor;
+    call.clip = bin.clip;
+    list.vertices.insert(list.vertices.end(), bin.vertices.begin(), bin.vertices.end());
+    list.texts.insert(list.texts.end(), bin.texts.begin(), bin.texts.end());
+    list.calls.push_back(call);
+  }
 }
 
 }  // namespace engine::ui

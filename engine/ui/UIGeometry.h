@@ -131,19 +131,35 @@ class UIGeometry {
   std::vector<Segment> segments;
 };
 
-// Appends quads to a draw list, merging with the last call when the key matches, and clipping
-// against `clip` when it is given: rectangles are cut on the CPU (so clipped panels still merge);
-// rotated quads across the edge and text runs give their call a scissor rectangle instead.
+// Collects the frame's geometry in draw order into as few calls as its images allow, then writes
+// the draw list. Geometry joins an earlier call with the same key when nothing drawn between
+// them overlaps it, so the picture is the same as drawing strictly in order. Rectangles are cut
+// to `clip` on the CPU (clipped panels still merge); rotated quads across the edge and text runs
+// carry the clip as their call's scissor rectangle instead.
 class UIBatcher {
  public:
-  explicit UIBatcher(UIDrawList& list) : list_(list) {}
-  // Appends quads (six vertices each, as UIGeometry writes them) and text runs in interface units.
-  void Add(const UIBatchKey& key, const std::vector<UIVertex>& triangles, UIPanel* panel, UIWidget* owner,
-           const Rect* clip, const std::vector<UITextRun>* texts = nullptr);
+  // Starts a new frame's collection.
+  void Clear();
+  // Adds quads (six vertices each, as UIGeometry writes them) and text runs in interface units.
+  void Add(const UIBatchKey& key, const std::vector<UIVertex>& quads, UIPanel* panel, UIWidget* owner, const Rect* clip,
+           const std::vector<UITextRun>* texts = nullptr);
+  // Writes the collected calls into `list` (cleared first).
+  void Finish(UIDrawList& list) const;
 
  private:
-  void Append(const UIBatchKey& key, UIPanel* panel, UIWidget* owner, size_t count, size_t textCount, const Rect* clip);
-  UIDrawList& list_;
+  struct Bin {
+    UIBatchKey key;
+    bool scissor = false;
+    Rect clip;
+    UIPanel* panel = nullptr;
+    UIWidget* owner = nullptr;
+    std::vector<UIVertex> vertices;
+    std::vector<UITextRun> texts;
+    std::vector<Rect> bounds;  // one box per addition, to test overlaps
+  };
+  std::vector<Bin> bins_;
+  size_t used_ = 0;  // bins in use this frame (the rest keep their buffers)
+  std::vector<UIVertex> scratch_;
 };
 
 }  // namespace engine::ui

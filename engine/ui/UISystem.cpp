@@ -224,6 +224,7 @@ struct UISystem::Scratch {
   UIGeometry geometry;
   std::vector<UIVertex> world;
   std::vector<UITextRun> texts;
+  UIBatcher batcher;
 };
 
 UISystem::UISystem() : scratch_(std::make_unique<Scratch>()) {}
@@ -253,8 +254,8 @@ const UIDrawList& UISystem::BuildDrawList() {
     return a.order < b.order;
   });
 
-  drawList_.Clear();
-  UIBatcher batcher(drawList_);
+  UIBatcher& batcher = scratch_->batcher;
+  batcher.Clear();
   UIGeometry& geometry = scratch_->geometry;
   std::vector<UIVertex>& world = scratch_->world;
   std::vector<UITextRun>& texts = scratch_->texts;
@@ -292,6 +293,7 @@ const UIDrawList& UISystem::BuildDrawList() {
       batcher.Add(seg.key, world, e.panel, e.widget, clipped ? &clip : nullptr, &texts);
     }
   }
+  batcher.Finish(drawList_);
   for (UIDrawCall& call : drawList_.calls)
     if (call.owner && call.owner->onRender) call.owner->onRender(call);
   stats_.drawCalls = static_cast<int>(drawList_.calls.size());

@@ -51,6 +51,23 @@ TEST_F(DrawTest, DepthOrderDecidesWhereTheBatchesBreak) {
   EXPECT_EQ(list.calls[1].key.shade, UIShade::Text);
 }
 
+TEST_F(DrawTest, InterleavedWidgetsThatDoNotOverlapShareCalls) {
+  // Icon and caption pairs side by side, as on the tabs: icon, text, icon, text in draw order.
+  for (float x : {-150.0f, 0.0f, 150.0f}) {
+    Sprite("icon", {x, 0}, 0);
+    UILabel* l = Label("ab", 0);
+    l->transform().SetLocalPosition({x, 0, 0});
+    l->SetSize(40, 20);
+  }
+  const UIDrawList& list = UISystem::Get().BuildDrawList();
+  ASSERT_EQ(list.calls.size(), 2u);
+  EXPECT_EQ(list.calls[0].vertexCount, 18u);  // the three icons
+  EXPECT_EQ(list.calls[1].textCount, 3u);
+  // A sprite over a caption still draws after it.
+  Sprite("cover", {0, 0}, 1);
+  EXPECT_EQ(UISystem::Get().BuildDrawList().calls.size(), 3u);
+}
+
 TEST_F(DrawTest, PanelsDrawInDepthOrderAndHiddenObjectsDrawNothing) {
   GameObject* top = Panel("top", 5);
   GameObject* bottom = Panel("bottom", 1);
@@ -127,8 +144,9 @@ TEST_F(DrawTest, LabelsGiveTextRunsSplitAroundTheCoin) {
   EXPECT_GT(list.texts[1].origin.x, list.texts[0].origin.x + 80.0f);  // after the coin
   EXPECT_FLOAT_EQ(list.texts[0].size, 10.0f);
   EXPECT_FLOAT_EQ(list.texts[0].outlineWidth, 2.0f);
-  ASSERT_EQ(list.calls.size(), 3u);  // text, coin, text
-  EXPECT_EQ(list.calls[0].textCount, 1u);
+  ASSERT_EQ(list.calls.size(), 2u);  // both runs in one call: the coin between them overlaps neither
+  EXPECT_EQ(list.calls[0].textCount, 2u);
+  EXPECT_EQ(list.calls[1].key.image, atlas->Image().get());
   // Scaled up, the runs scale with it.
   l->transform().SetLocalScale(Vec3(2.0f));
   EXPECT_FLOAT_EQ(UISystem::Get().BuildDrawList().texts[0].size, 20.0f);

@@ -79,7 +79,7 @@ TEST_P(UIRenderTest, DrawsTheScreensInFewCalls) {
   const Pixel empty = At(rgba, w, {130, 400 - 112 - 6});
   EXPECT_LT(empty.g, fill.g);
   const int mainCalls = UISystem::Get().LastStats().drawCalls;
-  EXPECT_LE(mainCalls, 24) << "one atlas and one font should draw the screen in a handful of calls";
+  EXPECT_LE(mainCalls, 8) << "one atlas and one font should draw the screen in a handful of calls";
 
   screens.dialog->SetActive(true);
   runtime_->RunFrames(2);
