@@ -112,6 +112,12 @@ void UIBatcher::Add(const UIBatchKey& key, const std::vector<UIVertex>& quads, U
     box.y1 = std::max(box.y1, v.position.y);
   }
   if (out.empty()) box = {-1e30f, -1e30f, 1e30f, 1e30f};  // text without glyph boxes: assume everywhere
+  if (hasTexts) {
+    // Outlines reach past the glyph quads.
+    float reach = 1.0f;
+    for (const UITextRun& t : *texts) reach = std::max(reach, t.outlineWidth + 1.0f);
+    box = {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
+  }
   auto overlaps = [&](const Bin& bin) {
     for (const Rect& r : bin.bounds)
       if (r.x0 < box.x1 && box.x0 < r.x1 && r.y0 < box.y1 && box.y0 < r.y1) return true;
