@@ -255,7 +255,9 @@ void Animation::Bind(AnimationState& state) {
   }
   std::unordered_map<std::string, Transform*> byName = Skeleton::CollectBones(*root);
   std::string missing;
-  for (const BoneCurves& curves : state.clip_->Bones()) {
+  const auto& clipBones = state.clip_->Bones();
+  for (size_t index = 0; index < clipBones.size(); ++index) {
+    const BoneCurves& curves = clipBones[index];
     Transform* bone = nullptr;
     if (curves.path.find('/') != std::string::npos) {
       bone = transform().Find(curves.path);
@@ -266,7 +268,7 @@ void Animation::Bind(AnimationState& state) {
       missing += missing.empty() ? curves.path : ", " + curves.path;
       continue;
     }
-    state.bindings_.push_back({SlotFor(bone), &curves});
+    state.bindings_.push_back({SlotFor(bone), index});
   }
   if (!missing.empty())
     Log::Warn("Animation on " + gameObject().Name() + ": clip \"" + state.name_ +
@@ -294,7 +296,7 @@ void Animation::CollectEvents(AnimationState& state, float from, float to) {
     if (forward) return (inclusive ? u >= from : u > from) && u <= to;
     return (inclusive ? u <= from : u < from) && u >= to;
   };
-  auto fire = [&](const AnimationEvent& e) { fired_.push_back({&e, state.clip_}); };
+  auto fire = [&](const AnimationEvent& e) { fired_.push_back({e.functionName, e.arg}); };
 
   if (length <= 0.0f) {
     if (inclusive)
@@ -405,7 +407,7 @@ void Animation::Advance(float deltaTime) {
   const std::weak_ptr<char> alive = Token();
   for (const Fired& f : events) {
     if (alive.expired()) return;  // a handler destroyed this component
-    gameObject().SendMessage(f.event->functionName, f.event->arg, true);
+    gameObject().SendMessage(f.functionName, f.arg, true);
   }
   if (alive.expired()) return;
   if (fired_.empty()) {
@@ -432,9 +434,11 @@ void Animation::ApplyPose() {
     any = true;
     const float t = LocalTime(s);
     const float w = s.weight_;
+    const auto& bones = s.clip_->Bones();
     for (const AnimationState::Binding& b : s.bindings_) {
+      if (b.bone >= bones.size()) continue;
       Slot& slot = slots_[static_cast<size_t>(b.slot)];
-      const BoneCurves& c = *b.curves;
+      const BoneCurves& c = bones[b.bone];
       if (!c.position.Empty()) {
         slot.position += w * c.position.Evaluate(t);
         slot.positionWeight += w;

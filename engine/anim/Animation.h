@@ -48,7 +48,7 @@ class AnimationState {
   friend class Animation;
   struct Binding {
     int slot;
-    const BoneCurves* curves;
+    size_t bone;  // index into the clip's bones (stays valid if the clip grows)
   };
 
   std::string name_;
@@ -124,9 +124,10 @@ class Animation : public Component {
   void Update() override;
 
  private:
+  // A copy, so a handler may change the clip's events while the frame's events are sent.
   struct Fired {
-    const AnimationEvent* event;
-    std::shared_ptr<const AnimationClip> clip;  // keeps the event alive while it is sent
+    std::string functionName;
+    MessageArg arg;
   };
   struct Slot {
     Ref<GameObject> bone;

@@ -436,3 +436,24 @@ TEST(Skeleton, RejectsBadDescriptionsAndBuildsNothing) {
   }
   EXPECT_EQ(holder->transform().ChildCount(), 0);
 }
+
+TEST_F(AnimationTest, ClipsChangedWhilePlayingStaySafe) {
+  auto clip = Clip("c", 1.0f, AnimationWrapMode::Loop);
+  clip->AddEvent(0.1f, "A");
+  clip->AddEvent(0.2f, "B");
+  anim->AddClip(clip);
+  // A handler adding events mid-dispatch: this frame's events are already chosen.
+  log->onCall = [&](const std::string& name) {
+    if (name == "A")
+      for (int i = 0; i < 50; ++i) clip->AddEvent(0.05f, "C");
+  };
+  anim->Play("c");
+  anim->Advance(0.3f);
+  EXPECT_EQ(log->calls, (Calls{"A", "B"}));
+  // A bone channel added later animates after Rebind.
+  clip->SetPositionKeys("B", {{0.0f, Vec3(4, 0, 0)}, {1.0f, Vec3(4, 0, 0)}}, Interpolation::Linear);
+  anim->Rebind();
+  log->onCall = nullptr;
+  anim->Advance(0.1f);
+  EXPECT_NEAR(BoneX(), 4.0f, 1e-5f);
+}
