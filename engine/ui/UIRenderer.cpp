@@ -7,6 +7,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITexture.h"
@@ -93,8 +94,9 @@ std::shared_ptr<Material> MaterialOf(UIWidget* owner) {
 }  // namespace
 
 void UIRenderer::Draw(const UIDrawList& list, SpriteBatch& batch, glm::ivec2 pixels) {
-  // Interface plane (origin centre, y up, height 800) → pixels (origin top left, y down).
-  const float k = static_cast<float>(pixels.y) / 800.0f;
+  // Interface plane (origin centre, y up, the root's height) → pixels (origin top left, y down).
+  const UIRoot* root = UIRoot::First();
+  const float k = static_cast<float>(pixels.y) / (root ? root->ActiveHeight() : 800.0f);
   const Vec2 half(static_cast<float>(pixels.x) * 0.5f, static_cast<float>(pixels.y) * 0.5f);
   auto toPixels = [&](Vec2 p) { return Vec2(half.x + p.x * k, half.y - p.y * k); };
   bool clipping = false;
