@@ -24,7 +24,8 @@ Vec2 SideFraction(UIAnchor::Side side) {
   return {0.5f, 0.5f};
 }
 
-// The container's rectangle in interface units: a widget's corners, else the whole plane.
+}  // namespace
+
 Rect ContainerRect(UIWidget* container) {
   if (container) {
     Vec2 c[4];
@@ -36,8 +37,6 @@ Rect ContainerRect(UIWidget* container) {
   return Rect::FromCenter({0.0f, 0.0f}, size);
 }
 
-}  // namespace
-
 void UIAnchor::Reposition() {
   const Rect r = ContainerRect(container_.Get());
   const Vec2 f = SideFraction(side);
@@ -45,20 +44,6 @@ void UIAnchor::Reposition() {
   Transform& t = transform();
   const Vec3 now = t.Position();
   if (now.x != point.x || now.y != point.y) t.SetPosition(Vec3(point, now.z));
-}
-
-void UIStretch::Resize() {
-  UIWidget* w = GetComponent<UIWidget>();
-  if (!w) return;
-  const Rect r = ContainerRect(container_.Get());
-  const Vec3 scale = transform().LossyScale();
-  const float sx = scale.x != 0.0f ? scale.x : 1.0f;
-  const float sy = scale.y != 0.0f ? scale.y : 1.0f;
-  int width = w->Width(), height = w->Height();
-  if (style != Style::Vertical) width = static_cast<int>(std::lround((r.Width() * relativeSize.x + padding.x) / sx));
-  if (style != Style::Horizontal)
-    height = static_cast<int>(std::lround((r.Height() * relativeSize.y + padding.y) / sy));
-  w->SetSize(width, height);
 }
 
 }  // namespace engine::ui

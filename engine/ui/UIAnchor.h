@@ -5,6 +5,10 @@
 
 namespace engine::ui {
 
+// The rectangle of a container in interface units: a widget's corners, else the whole plane of
+// the first root.
+Rect ContainerRect(UIWidget* container);
+
 // Keeps an object at a point of its container: a side or corner of the screen's interface plane
 // (or of a widget), plus an offset, so layouts hold on every aspect ratio (wider screens add width
 // at the sides). Runs every frame, after Update.
@@ -22,25 +26,6 @@ class UIAnchor : public Component {
  protected:
   void Start() override { Reposition(); }
   void LateUpdate() override { Reposition(); }
-
- private:
-  Ref<UIWidget> container_;
-};
-
-// Sizes the widget on the same object to its container (the screen's plane or a widget) along
-// one or both axes, times `relativeSize`, plus `padding` (interface units, may be negative).
-class UIStretch : public Component {
- public:
-  enum class Style { Horizontal, Vertical, Both };
-  Style style = Style::Both;
-  Vec2 relativeSize{1.0f};
-  Vec2 padding{0.0f};
-  void SetContainer(UIWidget* container) { container_.Reset(container); }
-  void Resize();
-
- protected:
-  void Start() override { Resize(); }
-  void LateUpdate() override { Resize(); }
 
  private:
   Ref<UIWidget> container_;

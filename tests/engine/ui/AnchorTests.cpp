@@ -2,6 +2,7 @@
 
 #include "UITestSupport.h"
 #include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIStretch.h"
 
 namespace uitest {
 namespace {
