@@ -293,6 +293,31 @@ TEST_F(PlayerPrefsTest, SecondDamageInTheSameSecondGetsItsOwnName) {
   EXPECT_EQ(CorruptFiles().size(), 2u);
 }
 
+// While another program holds the write lock, a save fails without losing anything, and the
+// next one writes it all.
+TEST_F(PlayerPrefsTest, FailedSaveKeepsTheChangesForTheNextOne) {
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  PlayerPrefs::SetInt("a", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  engine::LogCapture log;
+  PlayerPrefs::SetInt("a", 2);
+  EXPECT_FALSE(PlayerPrefs::Save());  // waits for the lock a moment, then gives up
+  EXPECT_TRUE(PlayerPrefs::IsDirty());
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+  EXPECT_EQ(log.Count("cannot save profile"), 1);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::IsDirty());
+  EXPECT_TRUE(log.Contains("saved again"));
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"2"});
+}
+
 // A file that cannot be opened for another reason (here a folder in its place) is left alone.
 TEST_F(PlayerPrefsTest, UnopenableFileIsLeftAloneAndTheStoreStaysInMemory) {
   fs::create_directories(file);
