@@ -2,7 +2,9 @@
 // A hidden 480 × 800 window with a GL context for render tests. Uses $DISPLAY when it works;
 // otherwise starts a private Xvfb (when installed) and stops it at the end of the program.
 // Shared by the render tests and the render benchmark.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,12 @@ class PrivateDisplay {
       const std::string display = ":" + std::to_string(n);
       const pid_t pid = fork();
       if (pid == 0) {
+        // The server dies with this process and keeps none of its pipes open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, STDIN_FILENO);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
         execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
         _exit(127);
       }
