@@ -137,7 +137,9 @@ OpenResult OpenDatabase(const fs::path& file, std::map<std::string, Value, std::
     return IsDamageCode(failCode) ? OpenResult::Damaged : OpenResult::Failed;
   };
   if (code != SQLITE_OK) return fail(code);
-  sqlite3_busy_timeout(db, 2000);
+  // Another program holding the lock makes a save fail soon (it is tried again later) rather than
+  // stall the frame loop.
+  sqlite3_busy_timeout(db, 100);
   sqlite3_extended_result_codes(db, 1);
 
   // The first statement reads the header: a file that is not a database fails here.
