@@ -177,6 +177,23 @@ TEST_F(DrawTest, SlicedSpritesKeepTheirBorders) {
   }
 }
 
+TEST_F(DrawTest, TexturesDrawTheirImagePartAndSizeToIt) {
+  auto image = std::make_shared<UIImage>();
+  image->size = {64, 32};
+  GameObject* o = GameObject::Create("picture", rootObject);
+  auto* t = o->AddComponent<UITexture>();
+  t->SetImage(image);
+  t->MakePixelPerfect();
+  EXPECT_EQ(t->Width(), 64);
+  EXPECT_EQ(t->Height(), 32);
+  t->uvRect = {0.5f, 1.0f, 1.0f, 0.0f};  // the right half
+  const UIDrawList& list = UISystem::Get().BuildDrawList();
+  ASSERT_EQ(list.calls.size(), 1u);
+  EXPECT_EQ(list.calls[0].key.image, image.get());
+  EXPECT_FLOAT_EQ(list.vertices[0].uv.x, 0.5f);
+  EXPECT_FLOAT_EQ(list.vertices[0].position.x, -32.0f);
+}
+
 TEST_F(DrawTest, AMissingSpriteDrawsNothingAndWarnsOnce) {
   LogCapture log;
   UISprite* s = Sprite("s", {0, 0}, 0);
