@@ -85,6 +85,17 @@ void SpriteBatch::DrawQuad(const std::shared_ptr<Texture>& texture, const Vec2 c
   Push(texture, material, Kind::Sprite, nullptr, q);
 }
 
+void SpriteBatch::DrawQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4], const Rect& uv,
+                           const Color colors[4], const std::shared_ptr<Material>& material) {
+  const Vertex q[4] = {
+      {corners[0], {uv.x, uv.y}, colors[0], Vec4(0.0f)},
+      {corners[1], {uv.x + uv.width, uv.y}, colors[1], Vec4(0.0f)},
+      {corners[2], {uv.x + uv.width, uv.y + uv.height}, colors[2], Vec4(0.0f)},
+      {corners[3], {uv.x, uv.y + uv.height}, colors[3], Vec4(0.0f)},
+  };
+  Push(texture, material, Kind::Sprite, nullptr, q);
+}
+
 void SpriteBatch::DrawNineSlice(const std::shared_ptr<Texture>& texture, const Rect& d, const Rect& uv, Vec4 border,
                                 const Color& color, float borderScale) {
   const float tw = texture ? static_cast<float>(texture->Width()) : 1.0f;

@@ -54,6 +54,9 @@ class SpriteBatch {
   // A quad with free corners (top left, top right, bottom right, bottom left): rotated sprites.
   void DrawQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4], const Rect& uv, const Color& color,
                 const std::shared_ptr<Material>& material = nullptr);
+  // The same with a colour at each corner (same order), blended across the quad: gradients.
+  void DrawQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4], const Rect& uv, const Color colors[4],
+                const std::shared_ptr<Material>& material = nullptr);
   // A nine-sliced sprite: `border` (left, top, right, bottom) in texture pixels stays unscaled
   // (times `borderScale`), the middle stretches.
   void DrawNineSlice(const std::shared_ptr<Texture>& texture, const Rect& dest, const Rect& uv, Vec4 border,

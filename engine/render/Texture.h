@@ -73,6 +73,9 @@ class RenderTexture : public Texture {
     return std::make_shared<RenderTexture>(width, height, depthBits, format);
   }
   int DepthBits() const { return depthBits_; }
+  // Whether the device can render into the format (every format here is colour-renderable in
+  // OpenGL ES 3.0, RGBA5551 included).
+  static bool SupportsFormat(TextureFormat) { return true; }
   bool IsRenderTexture() const override { return true; }
   // Drops the GPU copy; it is made again on the next use.
   void Release() { gpu_.resource.reset(); }

@@ -241,6 +241,9 @@ TEST_F(FrameFeaturesTest, OverlaySpritesClipAndDrawAfterTheCameras) {
     flow->SetFloat("_FlowLightPower", 1.0f);
     ctx.batch.DrawSprite(Texture::Solid(Color(0.2f, 0.2f, 0.2f)), {0, 600, 480, 100}, {0, 0, 1, 1}, Color::White(),
                          flow);
+    const Vec2 corners[4] = {{0, 720}, {480, 720}, {480, 780}, {0, 780}};
+    const Color colors[4] = {Color(1, 0, 0), Color(0, 0, 1), Color(0, 0, 1), Color(1, 0, 0)};
+    ctx.batch.DrawQuad(nullptr, corners, {0, 0, 1, 1}, colors);
   });
   Render();
   EXPECT_TRUE(Near(At(150, 150), Color(1, 0, 0)));
@@ -254,6 +257,10 @@ TEST_F(FrameFeaturesTest, OverlaySpritesClipAndDrawAfterTheCameras) {
   }
   EXPECT_GT(brightest, 0.6f);
   EXPECT_NEAR(darkest, 0.2f, 0.03f);
+  // The gradient quad runs from red on the left to blue on the right.
+  EXPECT_GT(At(5, 750).r, 0.95f);
+  EXPECT_GT(At(474, 750).b, 0.95f);
+  EXPECT_NEAR(At(240, 750).r, 0.5f, 0.05f);
 }
 
 TEST_F(FrameFeaturesTest, HigherDepthCameraDrawsOverTheFirst) {
