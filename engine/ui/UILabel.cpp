@@ -126,56 +126,57 @@ float UILabel::Advance(UIFont& font, char32_t c, float scale) {
   return font.GetGlyph(c, g) ? g.advance * scale : 0.0f;
 }
 
-std::vector<UILabel::Line> UILabel::Wrap(UIFont& font, float scale, float maxWidth) const {
-  std::vector<Line> lines;
-  auto* self = const_cast<UILabel*>(this);
-  Line line;
-  // Width of the line up to and after the last space, to break there.
-  size_t lastSpace = std::u32string::npos;
-  auto push = [&](Line& l) {
-    while (!l.text.empty() && l.text.back() == U' ') {
-      l.width -= self->Advance(font, U' ', scale);
-      l.text.pop_back();
-    }
-    lines.push_back(l);
-    l = Line{};
-    lastSpace = std::u32string::npos;
-  };
+float UILabel::Measure(UIFont& font, const std::u32string& text, float scale) {
+  // Mirrors the pen of Fill: kerning between glyph pairs, none across the coin.
+  float width = 0.0f;
   char32_t prev = 0;
-  for (char32_t c : codepoints_) {
-    if (c == U'\n') {
-      push(line);
+  for (char32_t c : text) {
+    if (c == kCoin) {
+      width += Advance(font, c, scale);
       prev = 0;
       continue;
     }
-    float adv = self->Advance(font, c, scale);
-    if (prev && c != kCoin && prev != kCoin) adv += font.Kerning(prev, c) * scale;
-    if (maxWidth > 0.0f && line.width + adv > maxWidth && !line.text.empty() && c != U' ') {
-      if (lastSpace != std::u32string::npos) {
-        // Move the word after the last space to a new line.
-        std::u32string word = line.text.substr(lastSpace + 1);
-        line.text.resize(lastSpace);
-        Line next;
-        for (char32_t w : word) next.width += self->Advance(font, w, scale);
-        next.text = word;
-        line.width = 0;
-        for (char32_t w : line.text) line.width += self->Advance(font, w, scale);
-        push(line);
-        line = next;
-      } else {
-        push(line);
-      }
-      adv = self->Advance(font, c, scale);
-    }
-    if (c == U' ') {
-      if (line.text.empty() && !lines.empty() && maxWidth > 0.0f) continue;  // no leading space on wrapped lines
-      lastSpace = line.text.size();
-    }
-    line.text.push_back(c);
-    line.width += adv;
+    UIGlyph g;
+    if (!font.GetGlyph(c, g)) continue;
+    if (prev) width += font.Kerning(prev, c) * scale;
+    width += g.advance * scale;
     prev = c;
   }
-  push(line);
+  return width;
+}
+
+std::vector<UILabel::Line> UILabel::Wrap(UIFont& font, float scale, float maxWidth) const {
+  std::vector<Line> lines;
+  Line line;
+  size_t lastSpace = std::u32string::npos;  // where the current line may break
+  auto push = [&] {
+    while (!line.text.empty() && line.text.back() == U' ') line.text.pop_back();
+    line.width = Measure(font, line.text, scale);
+    lines.push_back(std::move(line));
+    line = Line{};
+    lastSpace = std::u32string::npos;
+  };
+  for (char32_t c : codepoints_) {
+    if (c == U'\n') {
+      push();
+      continue;
+    }
+    if (c == U' ' && line.text.empty() && !lines.empty() && maxWidth > 0.0f) continue;  // no leading space
+    if (maxWidth > 0.0f && c != U' ' && !line.text.empty() && Measure(font, line.text + c, scale) > maxWidth) {
+      if (lastSpace != std::u32string::npos) {
+        // The word after the last space moves to the next line.
+        std::u32string word = line.text.substr(lastSpace + 1);
+        line.text.resize(lastSpace);
+        push();
+        line.text = std::move(word);
+      } else {
+        push();  // one long word: break it where it overflows
+      }
+    }
+    if (c == U' ') lastSpace = line.text.size();
+    line.text.push_back(c);
+  }
+  push();
   return lines;
 }
 

@@ -68,7 +68,8 @@ class UILabel : public UIWidget {
 
  private:
   void Layout();
-  float Advance(UIFont& font, char32_t c, float scale);
+  static float Advance(UIFont& font, char32_t c, float scale);
+  static float Measure(UIFont& font, const std::u32string& text, float scale);
   std::vector<Line> Wrap(UIFont& font, float scale, float maxWidth) const;
 
   std::string text_;

@@ -329,6 +329,19 @@ TEST_F(LabelTest, ShrinkContentLowersTheFontUntilItFits) {
   EXPECT_FLOAT_EQ(l->PrintedFontSize(), 10.0f);
 }
 
+TEST_F(LabelTest, KerningCountsInWidthsAndWrapping) {
+  struct KernedFont : FakeFont {
+    float Kerning(char32_t a, char32_t b) override { return a == U'A' && b == U'V' ? -4.0f : 0.0f; }
+  };
+  UILabel* l = Make("AVAV AV", 36, 100, UILabel::Overflow::ResizeHeight);
+  l->SetFont(std::make_shared<KernedFont>());
+  // "AVAV" is 40 − 2 × 4 = 32 wide and fits 36; unkerned it would not.
+  ASSERT_EQ(l->Lines().size(), 2u);
+  EXPECT_EQ(Utf8(l->Lines()[0].text), "AVAV");
+  EXPECT_FLOAT_EQ(l->Lines()[0].width, 32.0f);
+  EXPECT_FLOAT_EQ(l->Lines()[1].width, 16.0f);
+}
+
 TEST_F(LabelTest, ClampContentDropsLinesThatDoNotFit) {
   UILabel* l = Make("aa bb cc dd", 20, 25, UILabel::Overflow::ClampContent);
   EXPECT_EQ(l->Lines().size(), 2u);
