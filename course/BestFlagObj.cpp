@@ -30,7 +30,7 @@ void BestFlagObj::ShowBest() {
   gameObject().SetActive(true);
   if (WorldLabel* label = disLabel.Get()) label->SetText(std::to_string(PlayerPrefsManager::MaxDistance()) + "m");
   OPos = PlayerPrefsManager::GetMaxDistancePos() + engine::Vec3(0.0f, HEIGHT_OFFSET, 0.0f);
-  m_tra->SetPosition(OPos);
+  (m_tra ? *m_tra : transform()).SetPosition(OPos);
   isShow = true;
 }
 
@@ -46,5 +46,5 @@ void BestFlagObj::UpdatePos(float EularRatio) {
   if (!cam) return;
   vPos = cam->WorldToScreenPoint(OPos);
   const float d = vPos.z / CURVE_DISTANCE;
-  m_tra->SetPosition(OPos - engine::Vec3(0.0f, d * d * EularRatio, 0.0f));
+  (m_tra ? *m_tra : transform()).SetPosition(OPos - engine::Vec3(0.0f, d * d * EularRatio, 0.0f));
 }

@@ -55,8 +55,7 @@ void WorldLabel::SetText(const std::string& text) {
   auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
   if (!renderer) {
     renderer = gameObject().AddComponent<engine::MeshRenderer>();
-    auto material = engine::Material::Create("Unlit/Color");
-    renderer->SetSharedMaterial(material);
+    renderer->SetSharedMaterial(material ? material : engine::Material::Create("Unlit/Color"));
   }
   const float advance = 0.8f * charHeight;
   const float start = -0.5f * advance * static_cast<float>(text.size() - (text.empty() ? 0 : 1));

@@ -115,7 +115,16 @@ void CameraController::Wire() {
     return pivot ? pivot->transform().LocalEulerAngles().x : 0.0f;
   };
   if (!GameController::HasInstance()) return;
-  GameLinks& links = GameController::Instance()->links;
+  GameController* game = GameController::Instance();
+  if (PlayerAnimator* kicker = game->playerAnimator.Get()) {
+    kicker->showShakeTween.Set([self] {
+      if (CameraController* c = self.Get()) c->ShowShakeTween();
+    });
+    kicker->startCameraTime.Set([self] {
+      if (CameraController* c = self.Get()) c->StartCameraTime();
+    });
+  }
+  GameLinks& links = game->links;
   links.camera.changeViewToFollow = [self] {
     if (CameraController* c = self.Get()) c->ChangeCameraViewToFollow();
   };
