@@ -423,8 +423,10 @@ GlTexture* GlBackend::PrepareTexture(const Texture& texture) {
 
 void GlBackend::BindTexture(int unit, const Texture* texture) {
   if (!texture) texture = Texture::White().get();
-  GlTexture* gl = PrepareTexture(*texture);
+  // Select the unit first: an upload binds the texture on the active unit, which must not be
+  // another sampler's.
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  GlTexture* gl = PrepareTexture(*texture);
   glBindTexture(GL_TEXTURE_2D, gl->texture);
 }
 

@@ -99,6 +99,75 @@ TEST_F(FrameFeaturesTest, BentWorldLowersFarThingsByTheRatio) {
   EXPECT_TRUE(Near(At(marker->transform().Position() - Vec3(0, 1, 0)), Color(1, 1, 1)));
 }
 
+TEST_F(FrameFeaturesTest, ProjectorMultipliesByTheShadowLightnessAndItsFalloff) {
+  // A white floor seen from above; a caster on layer 21 above it, a shadow rig looking straight down.
+  camera_->transform().SetPosition(Vec3(0, 10, 0));
+  camera_->transform().SetEulerAngles(Vec3(90, 0, 0));
+  testgl::AddShape(MeshBuilder::Plane(40, 40, 8, 8), Vec3(0), Flat(Color(1, 1, 1)), testgl::kReceiverLayer);
+  testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 3, 0), Flat(Color(1, 1, 1)), testgl::kCasterLayer);
+  camera_->cullingMask = 1u << testgl::kReceiverLayer;
+  auto shadowTex = RenderTexture::Create(128, 128, 0);
+  GameObject* rig = GameObject::Create("ShadowProjecter");
+  rig->transform().SetPosition(Vec3(0, 3, 0));
+  rig->transform().SetEulerAngles(Vec3(90, 0, 0));
+  auto* cam = rig->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 2.0f;
+  cam->nearClipPlane = -2.0f;
+  cam->farClipPlane = 2.0f;
+  cam->aspect = 1.0f;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::White();
+  cam->cullingMask = 1u << testgl::kCasterLayer;
+  cam->targetTexture = shadowTex;
+  cam->SetReplacementShader(Shader::Find("MyShader/ShadowMat"), "RenderType");
+  auto* projector = rig->AddComponent<Projector>();
+  projector->orthographicSize = 2.0f;
+  projector->nearClipPlane = -0.36f;
+  projector->farClipPlane = 10.0f;
+  projector->ignoreLayers = ~(1u << testgl::kReceiverLayer);
+  projector->material = Material::Create("Projector/Multiply");
+  projector->material->SetTexture("_ShadowTex", shadowTex);
+
+  Shader::SetGlobalColor("_ShadowLightness", Color(0.7f, 0.7f, 0.7f, 0.0f));
+  Render();
+  EXPECT_NEAR(At(Vec3(0)).r, 0.7f, 0.02f) << "under the caster";
+  EXPECT_NEAR(At(Vec3(4, 0, 4)).r, 1.0f, 0.02f) << "outside the projector";
+  EXPECT_NEAR(At(Vec3(1.5f, 0, 0)).r, 1.0f, 0.02f) << "inside the projector, beside the caster";
+  Shader::SetGlobalColor("_ShadowLightness", Color(0.4f, 0.4f, 0.4f, 0.0f));
+  Render();
+  EXPECT_NEAR(At(Vec3(0)).r, 0.4f, 0.02f);
+  // A fall-off ramp that is clear everywhere fades the shadow out completely.
+  auto ramp = std::make_shared<Texture>(16, 1);
+  for (int x = 0; x < 16; ++x) ramp->SetPixel(x, 0, Color(1, 1, 1, 0));
+  projector->material->SetTexture("_FalloffTex", ramp);
+  Render();
+  EXPECT_NEAR(At(Vec3(0)).r, 1.0f, 0.02f);
+}
+
+TEST_F(FrameFeaturesTest, SkyBandsScrollWithTheirTextureOffset) {
+  camera_->clearFlags = CameraClearFlags::Skybox;
+  camera_->transform().SetPosition(Vec3(0));
+  auto sky = Material::Create("Skybox/Gradient");
+  // Left half of the band opaque red, right half clear.
+  auto band = std::make_shared<Texture>(64, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 64; ++x) band->SetPixel(x, y, x < 32 ? Color(1, 0, 0, 1) : Color(0, 0, 0, 0));
+  band->filter = TextureFilter::Point;
+  sky->SetTexture("_FrontTex", band);
+  sky->SetFloat("_CloudHeight", 1.0f);
+  RenderSettings::skybox = sky;
+  Render();  // the first frame, when the textures are uploaded, already shows the band
+  // Straight ahead, a little above the horizon: the middle of the front band (its u = 0.5 seam).
+  const Color leftOfCentre = At(200, 390), rightOfCentre = At(280, 390);
+  EXPECT_GT(leftOfCentre.r, 0.9f);
+  EXPECT_LT(rightOfCentre.r, 0.9f);
+  sky->SetTextureOffset("_FrontTex", Vec2(0.5f, 0.0f));
+  Render();
+  EXPECT_LT(At(200, 390).r, 0.9f) << "the band moved half a texture";
+  EXPECT_GT(At(280, 390).r, 0.9f);
+}
+
 TEST_F(FrameFeaturesTest, StaticBatchDrawsTheSameFrameWithFewerCalls) {
   GameObject* root = GameObject::Create("Street");
   auto red = Flat(Color(1, 0, 0)), blue = Flat(Color(0, 0, 1));
