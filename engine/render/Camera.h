@@ -68,7 +68,7 @@ class Camera : public Component {
 
   // The first enabled camera tagged "MainCamera", or nullptr.
   static Camera* Main();
-  // Every enabled camera in an active object, in enabling order.
+  // Every enabled camera in an active object, in creation order.
   static std::vector<Camera*> Active();
 
   // Size of what it draws into, in pixels (its rectangle of the target).

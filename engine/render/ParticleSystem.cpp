@@ -29,7 +29,7 @@ float ParticleSystem::RandomValue() {
   return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
   // Starts on the first simulated frame, so settings made right after AddComponent apply.
   autoPlayPending_ = true;
 }

@@ -36,7 +36,7 @@ class ParticleSystem : public RenderComponent {
   // Main settings.
   float duration = 1.0f;  // seconds of one emission cycle
   bool loop = true;
-  bool playOnAwake = true;
+  bool playOnAwake = true;  // starts playing on the first frame after it is enabled
   MinMax startDelay = 0.0f;
   MinMax startLifetime = 1.0f;
   MinMax startSpeed = 5.0f;
@@ -107,7 +107,7 @@ class ParticleSystem : public RenderComponent {
   void CollectDraws(std::vector<DrawItem>& out) override;
 
  protected:
-  void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:

@@ -50,15 +50,14 @@ class RenderComponent : public Component {
   virtual bool HasGeometry() const = 0;
   // Internal: appends what to draw this frame.
   virtual void CollectDraws(std::vector<DrawItem>& out) = 0;
-  // Skips frustum and distance culling (skinned meshes that update when off screen still cull
-  // by default; particles and trails cull by their bounds).
+  // True to skip frustum and distance culling (a skinned mesh with updateWhenOffscreen).
   virtual bool AlwaysVisible() const { return false; }
 
   // Drawn through a static batch instead of on its own.
   bool IsStaticBatched() const { return staticBatched_; }
   void SetStaticBatched(bool batched) { staticBatched_ = batched; }
 
-  // Every enabled renderer in an active object, in enabling order (for the renderer system).
+  // Every enabled renderer in an active object, in creation order (for the renderer system).
   static std::vector<RenderComponent*> Active();
 
  protected:

@@ -36,6 +36,26 @@ TEST_F(ParticleTest, BurstEmitsItsCountOncePerCycle) {
   EXPECT_TRUE(p->IsAlive());
 }
 
+TEST_F(ParticleTest, PlayOnAwakeStartsAgainWhenReactivated) {
+  ParticleSystem* p = Make();
+  p->loop = false;
+  p->duration = 0.1f;
+  p->bursts.push_back({0.0f, 5, 1, 0.1f});
+  p->startLifetime = 0.05f;
+  Frames(30);
+  EXPECT_FALSE(p->IsAlive());
+  p->gameObject().SetActive(false);
+  p->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(p->ParticleCount(), 5);
+  p->playOnAwake = false;
+  Frames(30);
+  p->gameObject().SetActive(false);
+  p->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(p->ParticleCount(), 0);
+}
+
 TEST_F(ParticleTest, RepeatedBurstsAndLooping) {
   ParticleSystem* p = Make(false);
   p->bursts.push_back({0.0f, 4, 3, 0.1f});  // at 0, 0.1 and 0.2 s
