@@ -1,7 +1,7 @@
 // Packs the interface's SVG sprites into one atlas: renders each file with librsvg at its own size
-// (times --scale), packs them with stb_rect_pack, and writes atlas.png and atlas.json (the table
-// UIAtlas reads). A sprite's nine-slice borders come from a `data-border="left bottom right top"`
-// attribute on its <svg> element, in the SVG's own units.
+// (times --scale), packs them with stb_rect_pack (edges repeated into the padding), and writes atlas.png and atlas.json
+// (the table UIAtlas reads). A sprite's nine-slice borders come from a `data-border="left bottom right top"` attribute
+// on its <svg> element, in the SVG's own units.
 //
 //   ui_atlas_tool --out DIR [--scale S] [--padding P] [--max-size N] FILE.svg...
 #include <cairo.h>
@@ -191,9 +191,14 @@ int main(int argc, char** argv) {
   table["height"] = pageH;
   table["sprites"] = nlohmann::json::object();
   for (const Sprite& s : sprites) {
-    for (int y = 0; y < s.height; ++y)
-      std::copy_n(&s.rgba[static_cast<size_t>(y) * s.width * 4], static_cast<size_t>(s.width) * 4,
-                  &page[(static_cast<size_t>(s.y + y) * pageW + s.x) * 4]);
+    // The sprite, with its edge pixels repeated into the padding so that filtering at its border
+    // never mixes in a neighbour or the empty page.
+    for (int y = -padding; y < s.height + padding; ++y)
+      for (int x = -padding; x < s.width + padding; ++x) {
+        const int sx = std::clamp(x, 0, s.width - 1), sy = std::clamp(y, 0, s.height - 1);
+        std::copy_n(&s.rgba[(static_cast<size_t>(sy) * s.width + sx) * 4], 4,
+                    &page[(static_cast<size_t>(s.y + y) * pageW + (s.x + x)) * 4]);
+      }
     nlohmann::json e = {{"x", s.x}, {"y", s.y}, {"w", s.width}, {"h", s.height}};
     if (s.border[0] || s.border[1] || s.border[2] || s.border[3])
       e["border"] = {s.border[0], s.border[1], s.border[2], s.border[3]};
