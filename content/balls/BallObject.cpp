@@ -42,10 +42,10 @@ engine::TrailRenderer* AddTrail(engine::GameObject* object, Color head, Color ta
 engine::GameObject* MakePerfectTrail(const char* name, engine::GameObject* parent, Color core, Color glow) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
   auto* control = object->AddComponent<TrailControl>();
-  control->trais.emplace_back(AddTrail(object, core, core.WithAlpha(0.0f), 0.42f, TrailControl::trailTime));
+  control->trais.emplace_back(AddTrail(object, core, core.WithAlpha(0.0f), 0.3f, TrailControl::trailTime));
   engine::GameObject* outer = engine::GameObject::Create("Glow", object);
   control->trais.emplace_back(
-      AddTrail(outer, glow.WithAlpha(0.55f), glow.WithAlpha(0.0f), 0.9f, TrailControl::trailTime));
+      AddTrail(outer, glow.WithAlpha(0.55f), glow.WithAlpha(0.0f), 0.55f, TrailControl::trailTime));
   object->SetActive(false);
   return object;
 }
