@@ -267,7 +267,7 @@ Color Paint(const Design& d, Vec3 n) {
           const float a = std::acos(std::clamp(glm::dot(n, m), -1.0f, 1.0f));
           if (a < 0.18f) return d.c;
         } else {  // a smile: an arc below the eyes
-          const float curve = -0.25f - 0.55f * n.x * n.x;
+          const float curve = -0.42f + 0.6f * n.x * n.x;
           if (std::fabs(n.y - curve) < (d.variant == 3 ? 0.1f : 0.06f) && std::fabs(n.x) < 0.55f) return d.c;
         }
       }

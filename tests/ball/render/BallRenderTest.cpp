@@ -12,6 +12,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/Resources.h"
 #include "tests/ball/support/BallScene.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 
@@ -158,6 +159,35 @@ TEST_F(BallRenderTest, InFlightTheBallIsInTheAirWithItsTrail) {
   scene->runtime->RunFrames(1);
   const Frame without = Read();
   EXPECT_GT(Changed(withTrail, without), 300) << "the trail covers part of the view";
+}
+
+TEST_F(BallRenderTest, GalleryOfTheSeventyBalls) {
+  // Ten rows of seven, facing the camera (each design's front is +z, so they are turned round).
+  camera->transform().SetPosition(Vec3(0, 100, -5.6f));
+  camera->transform().SetEulerAngles(Vec3(0, 0, 0));
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = Color::Hex(0xCDEBFF);
+  std::vector<Vec3> centres;
+  for (int id = 1; id <= 70; ++id) {
+    engine::GameObject* model = engine::Resources::Instantiate("Prefabs/Balls/Ball_" + std::to_string(id));
+    ASSERT_NE(model, nullptr);
+    const int row = (id - 1) / 7, col = (id - 1) % 7;
+    const Vec3 at(-1.5f + 0.5f * col, 100.0f + 2.4f - 0.53f * row, 0.0f);
+    model->transform().SetPosition(at);
+    model->transform().SetEulerAngles(Vec3(-15, 180, 0));
+    centres.push_back(at);
+  }
+  scene->runtime->RunFrames(2);
+  Keep("ball_gallery.png");
+  const Frame f = Read();
+  // Every ball shows something other than the background at its centre's neighbourhood.
+  for (size_t i = 0; i < centres.size(); ++i) {
+    const Vec3 p = camera->WorldToScreenPoint(centres[i]);
+    int covered = 0;
+    for (int d = -4; d <= 4; ++d)
+      if (Distance(f.At(static_cast<int>(p.x) + d, static_cast<int>(p.y)), Color::Hex(0xCDEBFF)) > 0.05f) ++covered;
+    EXPECT_GE(covered, 7) << "ball " << i + 1;
+  }
 }
 
 }  // namespace
