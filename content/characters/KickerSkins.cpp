@@ -37,7 +37,36 @@ struct Look {
   bool longPants = false;
   bool bodyHead = true;  // a head on the body mesh (mascots wear a separate big head)
   bool hands_set = false;
+  int number = -1;  // shirt number on the back (-1: none)
+  Color numberColor = Color::Hex(0xF4F4F4);
 };
+
+// A shirt number in seven-segment strokes, on the back of the chest.
+void AddNumber(SkinMesh& m, int number, Color color, float build) {
+  //  segments: 0 top, 1 top right, 2 bottom right, 3 bottom, 4 bottom left, 5 top left, 6 middle
+  static const int kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const std::string text = std::to_string(number);
+  const float w = 0.065f, h = 0.11f, t = 0.016f, gap = 0.03f;
+  const float z = -(0.12f * build + 0.006f);
+  const float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int bits = kDigits[text[i] - '0'];
+    // Seen from behind, +x is on the viewer's right, as for the character.
+    const float cx = -total * 0.5f + w * 0.5f + static_cast<float>(i) * (w + gap);
+    const float cy = 0.09f;
+    const struct {
+      Vec3 at, size;
+    } seg[7] = {{{cx, cy + h / 2, z}, {w, t, 0.01f}},              // top
+                {{cx + w / 2, cy + h / 4, z}, {t, h / 2, 0.01f}},  // top right
+                {{cx + w / 2, cy - h / 4, z}, {t, h / 2, 0.01f}},  // bottom right
+                {{cx, cy - h / 2, z}, {w, t, 0.01f}},              // bottom
+                {{cx - w / 2, cy - h / 4, z}, {t, h / 2, 0.01f}},  // bottom left
+                {{cx - w / 2, cy + h / 4, z}, {t, h / 2, 0.01f}},  // top left
+                {{cx, cy, z}, {w, t, 0.01f}}};                     // middle
+    for (int k = 0; k < 7; ++k)
+      if (bits & (1 << k)) m.Add(*MeshBuilder::Box(seg[k].size), "Chest", At(seg[k].at), color);
+  }
+}
 
 // Parts of the body mesh.
 void AddBody(SkinMesh& m, const Look& look) {
@@ -88,6 +117,7 @@ void AddBody(SkinMesh& m, const Look& look) {
     m.Add(*MeshBuilder::RoundedBox(Vec3(0.095f, 0.06f, 0.09f * f), 0.025f), p + "Toes", At(Vec3(0, 0.01f, 0.035f * f)),
           look.boots);
   }
+  if (look.number >= 0) AddNumber(m, look.number, look.numberColor, b);
   if (!look.bodyHead) return;
   // Head with a face: eyes, brows, nose and ears.
   m.Add(*MeshBuilder::RoundedBox(Vec3(0.23f, 0.26f, 0.24f), 0.09f, 3), "Head", At(Vec3(0, 0.13f, 0.005f)), look.skin);
@@ -147,7 +177,7 @@ void ShortHair(SkinMesh& m, Color hair) {
 void Ponytail(SkinMesh& m, Color hair) {
   ShortHair(m, hair);
   m.Add(*MeshBuilder::Sphere(0.04f, 8, 5), "Head", At(Vec3(0, 0.19f, -0.13f)), hair);
-  m.Add(*MeshBuilder::Capsule(0.038f, 0.22f, 8, 2), "Head", At(Vec3(0, 0.1f, -0.17f), Vec3(-18, 0, 0)), hair);
+  m.Add(*MeshBuilder::Capsule(0.04f, 0.26f, 8, 2), "Head", At(Vec3(0, 0.05f, -0.17f), Vec3(-10, 0, 0)), hair);
   m.Add(*MeshBuilder::Sphere(0.018f, 6, 4), "Head", At(Vec3(0, 0.2f, -0.1f)), Color::Hex(0xFF5FA2));  // hair tie
 }
 
@@ -260,6 +290,7 @@ const std::map<std::string, SkinDef>& SkinDefs() {
     std::map<std::string, SkinDef> d;
     {  // The striker in a red kit.
       SkinDef s;
+      s.look.number = 9;
       d["footBallplayer_01"] = s;
       d["footBallplayer_01"].parts = {{"Hair", [](SkinMesh& m) { ShortHair(m, Color::Hex(0x5A3A22)); }}};
     }
@@ -269,6 +300,7 @@ const std::map<std::string, SkinDef>& SkinDefs() {
       s.look.shirt = s.look.sleeve = s.look.socks = Color::Hex(0x2F6FE0);
       s.look.boots = Color::Hex(0xF4F4F4);
       s.look.build = 0.88f;
+      s.look.number = 7;
       s.parts = {{"Hair", [](SkinMesh& m) { Ponytail(m, Color::Hex(0xE8B64C)); }}};
       d["footballplayer_nv02"] = s;
     }
@@ -282,6 +314,8 @@ const std::map<std::string, SkinDef>& SkinDefs() {
       s.look.socks = fur;
       s.look.boots = Color::Hex(0x5C3A1A);
       s.look.build = 1.22f;
+      s.look.number = 1;
+      s.look.numberColor = Color::Hex(0x38C95A);
       s.look.footSize = 1.15f;
       s.look.bodyHead = false;
       s.parts = {{"MascotHead",
@@ -331,6 +365,8 @@ const std::map<std::string, SkinDef>& SkinDefs() {
       s.look.boots = Color::Hex(0xE84A4A);
       s.look.footSize = 1.45f;
       s.look.build = 1.08f;
+      s.look.number = 0;
+      s.look.numberColor = Color::Hex(0xE84A4A);
       s.look.longSleeves = true;
       s.look.longPants = true;  // baggy green trousers
       s.bodyExtras = [](SkinMesh& m) {
@@ -350,6 +386,7 @@ const std::map<std::string, SkinDef>& SkinDefs() {
       s.look.trim = Color::Hex(0xF4F4F4);
       s.look.boots = Color::Hex(0xFF8A1F);
       s.look.build = 0.9f;
+      s.look.number = 11;
       s.parts = {{"Cap", [](SkinMesh& m) { Cap(m, Color::Hex(0x2FA84F), Color::Hex(0x3B2418)); }}};
       d["footBallplayer_nv03_Mesh"] = s;
     }
@@ -365,6 +402,8 @@ const std::map<std::string, SkinDef>& SkinDefs() {
       s.look.hands = Color::Hex(0xF4F4F4);
       s.look.hands_set = true;
       s.look.build = 1.15f;
+      s.look.number = 8;
+      s.look.numberColor = Color::Hex(0xE84A4A);
       s.look.bodyHead = false;
       s.bodyExtras = [](SkinMesh& m) { TigerStripes(m); };
       s.parts = {{"MascotHead",
