@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "game/shared/Tools.h"
 #include "host/HostLayer.h"
@@ -21,6 +22,8 @@ bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, e
 
   Platform::SetHost(MakeHost(options.host, options.headless));
   Platform::Attach(runtime);
+  // The interface draws over the 3D cameras.
+  if (renderer) engine::ui::UIRenderer::Install(*renderer);
   if (renderer)
     Platform::SetScreenshotWriter(
         [renderer](const std::filesystem::path& file) { return renderer->SaveScreenshot(file.string()); });

@@ -60,10 +60,10 @@ void BuildGameScene(engine::Scene& scene) {
   auto* world = GameObject::Create("World", scene);
   BuildGround(world);
 
-  // The kicker, a little behind and to the left of the tee at (0, 20.4, 0).
+  // The kicker, a little behind and to the left of the tee at (0, 20.4, 0), placed so its toes
+  // meet the ball at the strike.
   GameObject* kicker = content::BuildKicker(world);
-  kicker->transform().SetPosition({-0.9f, 20.2f, -1.4f});
-  kicker->transform().SetEulerAngles({0.0f, 25.0f, 0.0f});
+  content::PlaceKickerBehindBall(kicker, {0.0f, 20.4f, 0.0f}, content::BallTuning::flightRadius);
 
   // The controller first: the ball and the swing find it when they wake.
   auto* controllerObject = GameObject::Create("GameController", scene);

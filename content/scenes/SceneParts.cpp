@@ -4,7 +4,6 @@
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
@@ -21,7 +20,6 @@ engine::GameObject* BuildInterfaceRoot(engine::GameObject* parent) {
   root->SetLayer(kInterfaceLayer);
   root->AddComponent<engine::ui::UIRoot>();
   root->AddComponent<UIController>();
-  root->AddComponent<engine::ui::UIPanel>();
   return root;
 }
 
