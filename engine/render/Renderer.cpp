@@ -292,8 +292,18 @@ void Renderer::Render() {
   std::vector<RenderComponent*> renderers = RenderComponent::Active();
   std::vector<Projector*> projectors = Projector::Active();
 
-  if (cameras.empty() || cameras.front()->targetTexture) {
-    // Nothing draws the screen first: start from black.
+  // Start from black unless the first camera on the screen clears all of it.
+  const Camera* firstOnScreen = nullptr;
+  for (const Camera* c : cameras)
+    if (!c->targetTexture) {
+      firstOnScreen = c;
+      break;
+    }
+  const bool coversScreen = firstOnScreen && firstOnScreen->rect.x <= 0.0f && firstOnScreen->rect.y <= 0.0f &&
+                            firstOnScreen->rect.width >= 1.0f && firstOnScreen->rect.height >= 1.0f &&
+                            (firstOnScreen->clearFlags == CameraClearFlags::Skybox ||
+                             firstOnScreen->clearFlags == CameraClearFlags::SolidColor);
+  if (!coversScreen) {
     gl_->BindFrame(size);
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);

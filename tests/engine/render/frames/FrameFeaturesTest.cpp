@@ -332,6 +332,16 @@ TEST_F(FrameFeaturesTest, OverlaySpritesClipAndDrawAfterTheCameras) {
   EXPECT_NEAR(At(240, 750).r, 0.5f, 0.05f);
 }
 
+TEST_F(FrameFeaturesTest, ScreenOutsideAPartialCameraIsBlackNotLastFrame) {
+  camera_->backgroundColor = Color(1, 1, 1, 1);
+  Render();
+  EXPECT_TRUE(Near(At(10, 10), Color(1, 1, 1)));
+  camera_->rect = {0.0f, 0.0f, 1.0f, 0.5f};  // the lower half only
+  Render();
+  EXPECT_TRUE(Near(At(10, 790), Color(1, 1, 1)));
+  EXPECT_TRUE(Near(At(10, 10), Color(0, 0, 0))) << "the upper half is cleared, not left from before";
+}
+
 TEST_F(FrameFeaturesTest, HigherDepthCameraDrawsOverTheFirst) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(1, 0, 0)), 0);
   auto* overlayBox = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 0, 50), Flat(Color(0, 1, 0)), 9);
