@@ -4,10 +4,12 @@
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "game/shared/UIController.h"
+#include "ui/UIInterfaceDrawing.h"
 
 namespace content {
 
@@ -25,21 +27,28 @@ engine::GameObject* BuildInterfaceRoot(engine::GameObject* parent) {
 
 engine::ui::UIProgressBar* BuildLoadingBar(engine::GameObject* parent, const std::string& name, float y) {
   using engine::ui::UISprite;
+  // Nothing under a root is drawn until the renderer draws the interface: the start scene has
+  // no screen manager to ask for it, so the bar does.
+  EnsureInterfaceDrawn();
   auto* bar = engine::GameObject::Create(name, parent);
   bar->SetLayer(kInterfaceLayer);
+  // Above every screen of the scene while it loads.
+  bar->AddComponent<engine::ui::UIPanel>()->depth = 500;
   // Virtual y counts from the top; the interface plane's origin is its centre with y up.
   bar->transform().SetLocalPosition({0.0f, 400.0f - y, 0.0f});
   auto* back = engine::GameObject::Create("Background", bar)->AddComponent<UISprite>();
   back->gameObject().SetLayer(kInterfaceLayer);
-  back->SetSpriteName("bar_bg");
+  back->SetSpriteName("loading_bg");
   back->type = UISprite::Type::Sliced;
-  back->SetSize(340, 34);
+  back->SetSize(340, 40);
   back->depth = 1;
+  // A sliced fill that grows from the left keeps its rounded ends at every value.
   auto* fill = engine::GameObject::Create("Foreground", bar)->AddComponent<UISprite>();
   fill->gameObject().SetLayer(kInterfaceLayer);
-  fill->SetSpriteName("bar_fill");
-  fill->type = UISprite::Type::Filled;
-  fill->SetSize(328, 24);
+  fill->SetSpriteName("loading_fill");
+  fill->type = UISprite::Type::Sliced;
+  fill->SetSize(326, 26);
+  fill->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   fill->depth = 2;
   auto* progress = bar->AddComponent<engine::ui::UIProgressBar>();
   progress->SetForeground(fill);
