@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "game/shared/ActiveStateUtil.h"
 #include "game/shared/GameDefine.h"
+#include "progression/PlayerPrefsManager.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::InitPlayer() {
-  ReShowCharacter(CurrentCharacter ? CurrentCharacter() : 0);
+  ReShowCharacter(PlayerPrefsManager::GetCurCharacter());
 }
 
 bool PlayerController::CheckSkinName(std::string_view checkname) const {

@@ -25,10 +25,6 @@ class PlayerController : public SceneSingleton<PlayerController> {
   engine::Ref<engine::GameObject> CurSkinObj;
   std::string resPath = "Prefabs/Players/";
 
-  // The profile's current character (PlayerPrefsManager.GetCurCharacter); the game wires it.
-  // Unset reads character 0.
-  static inline std::function<int()> CurrentCharacter;
-
   // The character's projected shadow (RealTimeShadow, in the shadow subsystem), reached through
   // these when wired; each may be empty.
   struct ShadowLinks {

@@ -11,6 +11,7 @@
 #include "content/characters/Kicker.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 
 // Records, with the frame and game time, the kick's events that reach the character.
@@ -48,7 +49,7 @@ class CharacterTest : public RuntimeTest {
     RuntimeTest::SetUp();
     content::RegisterAll();
     PlayerAnimator::WillShowFx = nullptr;
-    PlayerController::CurrentCharacter = nullptr;
+    engine::PlayerPrefs::DeleteAll();
     PlayerController::Shadow = {};
     root = content::BuildKicker();
     animator = root->GetComponent<PlayerAnimator>();
@@ -60,7 +61,7 @@ class CharacterTest : public RuntimeTest {
   }
   void TearDown() override {
     PlayerAnimator::WillShowFx = nullptr;
-    PlayerController::CurrentCharacter = nullptr;
+    engine::PlayerPrefs::DeleteAll();
     PlayerController::Shadow = {};
     RuntimeTest::TearDown();
   }

@@ -9,6 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Resources.h"
 #include "game/shared/GameDefine.h"
+#include "progression/PlayerPrefsManager.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(CharacterTest, FirstFrameShowsTheProfilesCharacter) {
 }
 
 TEST_F(CharacterTest, TheProfilesCurrentCharacterIsRead) {
-  PlayerController::CurrentCharacter = [] { return 3; };
+  PlayerPrefsManager::SetCurCharacter(3);
   controller->InitPlayer();
   EXPECT_EQ(controller->CurSkinName, "footBallplayer_renzhe");
 }
