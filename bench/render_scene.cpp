@@ -73,7 +73,7 @@ GameObject* BuildCity() {
   return root;
 }
 
-void RenderFrames(benchmark::State& state, bool batched) {
+void RenderFrames(benchmark::State& state, bool batched, int samples = 0) {
   engine::Window* window = BenchWindow();
   if (!window) {
     state.SkipWithError("no display for the render benchmark");
@@ -83,6 +83,7 @@ void RenderFrames(benchmark::State& state, bool batched) {
   auto* renderer = runtime.AddSystem(std::make_unique<Renderer>([window] { return window->DrawableSize(); }));
   GameObject* city = BuildCity();
   if (batched) StaticBatching::Combine(city);
+  renderer->SetAntialiasing(samples);
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0f / 60.0f);  // uploads and shader compiles
   for (auto _ : state) {
     runtime.Frame(1.0f / 60.0f);
@@ -100,8 +101,12 @@ void BM_Frame300Objects(benchmark::State& state) {
 void BM_Frame300ObjectsStaticBatched(benchmark::State& state) {
   RenderFrames(state, true);
 }
+void BM_Frame300ObjectsStaticBatchedMsaa4(benchmark::State& state) {
+  RenderFrames(state, true, 4);
+}
 
 BENCHMARK(BM_Frame300Objects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame300ObjectsStaticBatched)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame300ObjectsStaticBatchedMsaa4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

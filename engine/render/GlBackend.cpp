@@ -207,6 +207,8 @@ GlBackend::~GlBackend() {
   if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
   if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
   if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
   --g_liveBackends;
 }
 
@@ -597,28 +599,51 @@ int GlBackend::DrawMesh(GlMesh& mesh, int indexStart, int indexCount) {
 
 void GlBackend::BindFrame(glm::ivec2 size) {
   size = glm::max(size, glm::ivec2(1));
-  if (size != frameSize_ || !frameFbo_) {
+  if (size != frameSize_ || !frameFbo_ || samples_ != frameSamples_) {
     if (!frameFbo_) {
       glGenFramebuffers(1, &frameFbo_);
       glGenRenderbuffers(1, &frameColor_);
       glGenRenderbuffers(1, &frameDepth_);
     }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = samples_ > 1 ? std::min(samples_, static_cast<int>(maxSamples)) : 0;
     glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("the offscreen frame is not a complete framebuffer");
+    if (samples > 0) {
+      if (!resolveFbo_) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveColor_);
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    }
     frameSize_ = size;
+    frameSamples_ = samples_;
+    resolved_ = samples > 0;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
 void GlBackend::PresentFrame(glm::ivec2 windowSize) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  GLuint source = frameFbo_;
+  if (resolved_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    source = resolveFbo_;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
@@ -630,7 +655,7 @@ bool GlBackend::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
   width = frameSize_.x;
   height = frameSize_.y;
   std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_ ? resolveFbo_ : frameFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);

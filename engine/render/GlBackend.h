@@ -92,7 +92,9 @@ class GlBackend {
   void BindFrame(glm::ivec2 size);
   GLuint FrameFramebuffer() const { return frameFbo_; }
   glm::ivec2 FrameSize() const { return frameSize_; }
-  // Copies the frame to the window's framebuffer.
+  // Multisampling of the frame (0 or 1: none); clamped to what the device offers.
+  void SetSamples(int samples) { samples_ = samples; }
+  // Resolves a multisampled frame (after the last draw), then copies it to the window.
   void PresentFrame(glm::ivec2 windowSize);
   // Reads the frame as RGBA8 rows from the top.
   bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -103,7 +105,10 @@ class GlBackend {
  private:
   GlTexture* PrepareTexture(const Texture& texture);
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;  // single-sampled copy of a multisampled frame
   glm::ivec2 frameSize_{0};
+  int samples_ = 0, frameSamples_ = -1;
+  bool resolved_ = false;  // the frame is multisampled and read through resolveFbo_
 };
 
 }  // namespace engine

@@ -80,6 +80,10 @@ int Renderer::AddOverlay(OverlayDraw draw, int order) {
   return id;
 }
 
+void Renderer::SetAntialiasing(int samples) {
+  gl_->SetSamples(std::max(0, samples));
+}
+
 void Renderer::RemoveOverlay(int id) {
   std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }

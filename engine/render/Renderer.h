@@ -50,6 +50,9 @@ class Renderer : public RuntimeSystem {
   // The last frame as RGBA8 rows from the top; false when there is none.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   FrameStats LastFrameStats() const { return stats_; }
+  // Multisample antialiasing of the frame: 4 smooths the edges of the low-poly shapes; 0 (the
+  // default) is off. Costs fragment work, which is CPU time on a software renderer.
+  void SetAntialiasing(int samples);
 
   using OverlayDraw = std::function<void(OverlayContext&)>;
   // Adds a callback drawn after the cameras, lower order first; returns an id for RemoveOverlay.

@@ -342,6 +342,24 @@ TEST_F(FrameFeaturesTest, ScreenOutsideAPartialCameraIsBlackNotLastFrame) {
   EXPECT_TRUE(Near(At(10, 10), Color(0, 0, 0))) << "the upper half is cleared, not left from before";
 }
 
+TEST_F(FrameFeaturesTest, AntialiasingSoftensEdges) {
+  auto* box = testgl::AddShape(MeshBuilder::Box(Vec3(3)), Vec3(0), Flat(Color(1, 1, 1)));
+  box->transform().SetEulerAngles(Vec3(0, 0, 20));  // slanted edges
+  auto partial = [&] {
+    int n = 0;
+    for (size_t i = 0; i < pixels_.size(); i += 4) n += pixels_[i] > 20 && pixels_[i] < 235;
+    return n;
+  };
+  Render();
+  EXPECT_EQ(partial(), 0);
+  renderer_->SetAntialiasing(4);
+  Render();
+  EXPECT_GT(partial(), 100);
+  renderer_->SetAntialiasing(0);
+  Render();
+  EXPECT_EQ(partial(), 0);
+}
+
 TEST_F(FrameFeaturesTest, HigherDepthCameraDrawsOverTheFirst) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(1, 0, 0)), 0);
   auto* overlayBox = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 0, 50), Flat(Color(0, 1, 0)), 9);
