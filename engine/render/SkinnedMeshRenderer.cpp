@@ -12,6 +12,7 @@ void SkinnedMeshRenderer::SetBones(std::vector<Transform*> bones) {
     Log::Warn("SkinnedMeshRenderer: " + std::to_string(bones.size()) + " bones on '" + Name() + "', only " +
               std::to_string(Shader::kMaxBones) + " are used");
   bones_ = std::move(bones);
+  checkedMesh_ = nullptr;
   boneRefs_.clear();
   for (Transform* b : bones_) boneRefs_.emplace_back(b ? &b->gameObject() : nullptr);
   boneMatrices_.assign(bones_.size(), Mat4(1.0f));
@@ -86,6 +87,15 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
 void SkinnedMeshRenderer::CollectDraws(std::vector<DrawItem>& out) {
   if (!mesh_) return;
   const bool skinned = mesh_->IsSkinned() && !bones_.empty();
+  if (skinned && checkedMesh_ != mesh_.get()) {
+    // Once a mesh: a vertex on a bone that is not bound would collapse to the origin.
+    checkedMesh_ = mesh_.get();
+    int highest = 0;
+    for (const glm::ivec4& b : mesh_->boneIndices) highest = std::max({highest, b.x, b.y, b.z, b.w});
+    if (highest >= static_cast<int>(bones_.size()))
+      Log::Warn("SkinnedMeshRenderer '" + Name() + "': mesh " + mesh_->name + " uses bone " + std::to_string(highest) +
+                " but " + std::to_string(bones_.size()) + " bones are bound");
+  }
   if (skinned) BoneMatrices();
   for (const auto& m : materials_) {
     if (!m) continue;

@@ -48,6 +48,7 @@ class SkinnedMeshRenderer : public RenderComponent {
   Ref<GameObject> rootRef_;
   std::vector<Mat4> boneMatrices_;
   int64_t skinnedFrame_ = -1;
+  const Mesh* checkedMesh_ = nullptr;  // mesh whose bone indices were checked against the bones
 };
 
 }  // namespace engine

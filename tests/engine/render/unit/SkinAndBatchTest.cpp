@@ -72,6 +72,16 @@ TEST_F(SkinTest, DestroyedBoneHoldsItsLastPose) {
   EXPECT_EQ(draws[0].bones->size(), 2u);
 }
 
+TEST_F(SkinTest, BoneIndexPastTheBoundBonesIsReportedOnce) {
+  skin->SetBones({root});
+  skin->SetSharedMaterial(Material::Create("Lit/VertexColor"));
+  LogCapture log;
+  std::vector<DrawItem> draws;
+  skin->CollectDraws(draws);
+  skin->CollectDraws(draws);
+  EXPECT_EQ(log.Count("uses bone 1 but 1 bones are bound"), 1);
+}
+
 TEST_F(SkinTest, TooManyBonesIsReported) {
   LogCapture log;
   skin->SetBones(std::vector<Transform*>(Shader::kMaxBones + 1, root));
