@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -339,6 +341,12 @@ void Renderer::Render() {
   }
   gl_->PresentFrame(size);
   hasFrame_ = true;
+  // GL errors point at engine faults; report the first few rather than flood the log.
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    if (glErrorsLogged_ < 5) {
+      ++glErrorsLogged_;
+      Log::Warn("OpenGL error 0x" + fmt::format("{:04X}", e) + " during frame " + std::to_string(Time::FrameCount()));
+    }
   stats.renderMs = NowMs() - start;
   stats_ = stats;
 }

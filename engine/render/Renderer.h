@@ -76,6 +76,7 @@ class Renderer : public RuntimeSystem {
   FrameStats stats_;
   double lastRenderTime_ = -1.0;
   bool hasFrame_ = false;
+  int glErrorsLogged_ = 0;
 };
 
 }  // namespace engine

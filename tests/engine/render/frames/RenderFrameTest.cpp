@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteBatch.h"
@@ -69,6 +70,7 @@ class RenderFrameTest : public ::testing::Test {
 };
 
 TEST_F(RenderFrameTest, TestSceneShowsSkyFogShadowAndText) {
+  LogCapture log;
   testgl::TestScene scene = testgl::BuildTestScene();
   auto font = SdfFont::Default();
   ASSERT_NE(font, nullptr);
@@ -93,6 +95,8 @@ TEST_F(RenderFrameTest, TestSceneShowsSkyFogShadowAndText) {
   EXPECT_GT(stats.drawCalls, 10);
   EXPECT_GT(stats.triangles, 1000);
   EXPECT_EQ(stats.cameras, 2);
+  EXPECT_FALSE(log.Contains("OpenGL error"));
+  EXPECT_FALSE(log.Contains("does not compile"));
 
   // The sky's gradient: top of the frame is the deep blue end, bluer than lower down the sky.
   const Color top = f.At(240, 2);
