@@ -77,6 +77,8 @@ class Animation : public Component {
   ~Animation() override;
 
   // Adds a clip under its own name (or `name`); replaces a clip of that name. Returns its state.
+  // The clip stays shared: keys and events changed later are seen at once, bone channels added
+  // later after Rebind().
   AnimationState* AddClip(std::shared_ptr<const AnimationClip> clip, std::string name = "");
   bool RemoveClip(std::string_view name);
   int ClipCount() const { return static_cast<int>(states_.size()); }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 
