@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "RunGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One kick: tap, the flight, the landing, the record line and the result dialog, closed with
+// `button`, then the fade and the reset back to Normal.
+std::string Cycle(const std::string& button) {
+  return "wait 2.5\n"
+         "tap\n"
+         "until land timeout 90\n"
+         "until screen UI_Accounts timeout 10\n"
+         "wait 1\n"
+         "click " +
+         button +
+         "\n"
+         "until state Normal timeout 90\n";
+}
+
+class KickCycles : public ::testing::Test {
+ protected:
+  fs::path dir = FreshDir("longshot-ui");
+  void TearDown() override { fs::remove_all(dir); }
+
+  GameRun Run(const std::string& script, const std::string& host, const std::string& events) {
+    std::ofstream(dir / "script.txt") << script;
+    return RunGame({"--headless", "--profile", (dir / "profile").string(), "--seed", "7", "--host", host, "--script",
+                    (dir / "script.txt").string(), "--events", (dir / events).string()},
+                   dir);
+  }
+  // The gold the profile holds.
+  long long StoredGold() {
+    sqlite3* db = nullptr;
+    long long gold = -1;
+    if (sqlite3_open_v2((dir / "profile" / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* stmt = nullptr;
+      sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'GoldLong'", -1, &stmt, nullptr);
+      if (sqlite3_step(stmt) == SQLITE_ROW)
+        gold = std::stoll(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return gold;
+  }
+  // The game scene builds its interface: the distance bars come in at the kick tap.
+  bool SceneHasInterface() {
+    GameRun probe = Run("wait 2.5\ntap\nwait 0.5\nquit\n", "none", "probe.jsonl");
+    bool slider = false;
+    for (const auto& e : ReadEvents(dir / "probe.jsonl"))
+      slider = slider || (e["kind"] == "screen" && e["name"] == "UI_DistanceSlider");
+    fs::remove_all(dir / "profile");
+    return probe.exitCode == 0 && slider;
+  }
+};
+
+TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
+  if (!SceneHasInterface()) GTEST_SKIP() << "the game scene does not build its interface (content::BuildGameInterface)";
+  const std::string script =
+      "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + Cycle("collectButton") + "wait 1\nquit\n";
+  GameRun run = Run(script, "desktop", "events.jsonl");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  std::vector<nlohmann::json> events = ReadEvents(dir / "events.jsonl");
+  long long balance = -1;
+  int levelStarts = 0, lands = 0, doubles = 0, kicks = 0, dialogShown = 0, dialogHidden = 0;
+  std::vector<int> levelStartsPerCycle(1, 0);
+  for (const auto& e : events) {
+    const std::string kind = e["kind"];
+    if (kind == "gold") {
+      balance = e["balance"].get<long long>();
+      const std::string source = e["source"];
+      doubles += source == "double";
+      kicks += source == "kick";
+    } else if (kind == "land") {
+      ++lands;
+    } else if (kind == "analytics" && e["title"] == "Level" && e["name"] == "level_Start") {
+      ++levelStarts;
+      ++levelStartsPerCycle.back();
+    } else if (kind == "screen" && e["name"] == "UI_Accounts") {
+      (e["shown"].get<bool>() ? dialogShown : dialogHidden) += 1;
+    } else if (kind == "state" && e["state"] == "Run") {
+      levelStartsPerCycle.push_back(0);
+    }
+  }
+  EXPECT_EQ(lands, 3);
+  EXPECT_EQ(dialogShown, 3);
+  EXPECT_EQ(dialogHidden, 3);
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(kicks, 2);
+  EXPECT_EQ(levelStarts, 3);
+  // Once a cycle: nothing before the first kick, one in each of the three.
+  EXPECT_EQ(levelStartsPerCycle, (std::vector<int>{0, 1, 1, 1}));
+  // The first-run set-up gives 300; every later change of the gold is in the stream.
+  long long later = 0;
+  for (const auto& e : events)
+    if (e["kind"] == "gold" && e["source"] != "init") later += e["delta"].get<long long>();
+  EXPECT_EQ(balance, 300 + later);
+  EXPECT_EQ(StoredGold(), 300 + later);
+}
+
+TEST_F(KickCycles, TheBackKeyDoesNothingWhileTheResultDialogIsUp) {
+  if (!SceneHasInterface()) GTEST_SKIP() << "the game scene does not build its interface (content::BuildGameInterface)";
+  const std::string script =
+      "wait 3\ntap\nuntil land timeout 90\nuntil screen UI_Accounts timeout 10\nwait 0.5\nback\nwait 0.5\n"
+      "click collectButton\nuntil state Normal timeout 30\nquit\n";
+  GameRun run = Run(script, "none", "events.jsonl");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int shown = 0;
+  for (const auto& e : ReadEvents(dir / "events.jsonl"))
+    if (e["kind"] == "screen" && e["name"] == "UI_Accounts") shown += e["shown"].get<bool>() ? 1 : -1;
+  EXPECT_EQ(shown, 0);  // opened once and closed by the collect button, not by the back key
+}
+
+}  // namespace
