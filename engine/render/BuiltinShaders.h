@@ -11,8 +11,9 @@ class Shader;
 //   "Lit/VertexColor"        one directional light, hemispheric ambient, linear fog; vertex
 //                            colour × "_Color"; "_Flat" 1 (default) facets each triangle, 0 smooth.
 //   "Lit/Textured"           the same × "_MainTex" (uv0, "_MainTex_ST").
-//   "Lit/BallLight"          the textured lit shader with its light from "_LightPos" (xyz, in the
-//                            model's space, so the light turns with the model); the sun when zero.
+//   "Lit/BallLight"          the textured lit shader with the sun's colour coming from "_LightPos"
+//                            (xyz, in the model's space, so the light turns with the model); the
+//                            sun's own direction when it is zero.
 //   "Unlit/Color"            "_Color" × vertex colour, no light, fog.
 //   "Unlit/Texture"          "_MainTex" × "_Color" × vertex colour, fog.
 //   "Unlit/Transparent"      the same, alpha blended, queue 3000, no depth writes.

@@ -360,6 +360,26 @@ TEST_F(FrameFeaturesTest, AntialiasingSoftensEdges) {
   EXPECT_EQ(partial(), 0);
 }
 
+TEST_F(FrameFeaturesTest, BallLightComesFromLightPosAndTurnsWithTheModel) {
+  RenderSettings::ambientIntensity = 0.0f;
+  // The sun gives the colour; its direction (straight down here) is replaced by _LightPos.
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().SetEulerAngles(Vec3(90, 0, 0));
+  sun->AddComponent<Light>()->color = Color::White();
+  auto m = Material::Create("Lit/BallLight");
+  m->SetVector("_LightPos", Vec4(1, 0, 0, 0));  // from the model's +x side
+  auto* ball = testgl::AddShape(MeshBuilder::Sphere(2.0f, 24, 16), Vec3(0), m);
+  m->SetFloat("_Flat", 0.0f);
+  Render();
+  const float right = At(Vec3(1.6f, 0, -1)).r, left = At(Vec3(-1.6f, 0, -1)).r;
+  EXPECT_GT(right, 0.5f);
+  EXPECT_LT(left, 0.05f);
+  ball->transform().SetEulerAngles(Vec3(0, -180, 0));  // the ball screen's half turn
+  Render();
+  EXPECT_LT(At(Vec3(1.6f, 0, -1)).r, 0.05f);
+  EXPECT_GT(At(Vec3(-1.6f, 0, -1)).r, 0.5f);
+}
+
 TEST_F(FrameFeaturesTest, HigherDepthCameraDrawsOverTheFirst) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(1, 0, 0)), 0);
   auto* overlayBox = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 0, 50), Flat(Color(0, 1, 0)), 9);
