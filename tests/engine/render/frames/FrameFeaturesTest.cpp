@@ -106,7 +106,8 @@ TEST_F(FrameFeaturesTest, ProjectorMultipliesByTheShadowLightnessAndItsFalloff) 
   testgl::AddShape(MeshBuilder::Plane(40, 40, 8, 8), Vec3(0), Flat(Color(1, 1, 1)), testgl::kReceiverLayer);
   testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 3, 0), Flat(Color(1, 1, 1)), testgl::kCasterLayer);
   camera_->cullingMask = 1u << testgl::kReceiverLayer;
-  auto shadowTex = RenderTexture::Create(128, 128, 0);
+  // The shadow textures are 16-bit, as on the phones.
+  auto shadowTex = RenderTexture::Create(128, 128, 0, TextureFormat::RGBA5551);
   GameObject* rig = GameObject::Create("ShadowProjecter");
   rig->transform().SetPosition(Vec3(0, 3, 0));
   rig->transform().SetEulerAngles(Vec3(90, 0, 0));
