@@ -68,6 +68,7 @@ void Ball::Awake() {
       });
     }
   }
+  SetupCarLayers(CAR_LAYER);
   AwakeAppearance();
 }
 

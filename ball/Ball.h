@@ -52,6 +52,8 @@ class Ball : public engine::Component {
   static constexpr int PASS_BALL_LAYER = 19;
   static constexpr int SOLID_TRIGGER_LAYER = 0;
   static constexpr int PASS_TRIGGER_LAYER = 20;
+  // The layer the ball expects cars on; the ball sets the matrix for it when it is created.
+  static constexpr int CAR_LAYER = 13;
 
   Ball();
 
@@ -143,7 +145,8 @@ class Ball : public engine::Component {
   // The per-frame fall back to solid mode of a crawling pass-through ball.
   void CarCollisionSwitch();
   // Sets up the collision matrix of the car modes: the pass-through body ignores the cars' layer
-  // and the pass-through trigger sees only it.
+  // and the pass-through trigger sees only it. Run for CAR_LAYER at creation; a course that puts
+  // its cars on another layer calls it with that one.
   static void SetupCarLayers(int carLayer);
 
   void OnCollisionEnter(const engine::Collision& collision) override;

@@ -35,6 +35,9 @@ SwingController::SwingController() = default;
 
 void SwingController::Init() {
   if (UICurve* curves = UICurve::GetCurve()) swingCurve = curves->swingCurve;
+  // Without the authored sweep the arrow would stand still and every tap would be Perfect.
+  if (swingCurve.Length() == 0)
+    engine::Log::Error("SwingController: the sweep curve of \"UICurve\" is missing or empty");
   InitArrow();
 }
 

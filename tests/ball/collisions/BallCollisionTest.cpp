@@ -186,8 +186,7 @@ TEST_F(CollisionTest, OnlyAPassThroughBallSmashesAndOnlyCars) {
 }
 
 TEST_F(CollisionTest, PerfectBallFliesThroughACarAndSmashesIt) {
-  constexpr int carLayer = 13;
-  Ball::SetupCarLayers(carLayer);
+  constexpr int carLayer = Ball::CAR_LAYER;  // the ball set the matrix for it
   engine::GameObject* car = Car(Vec3(0, 0.75f, 60), carLayer);
   Airborne(Vec3(0, 0.8f, 50), Vec3(0, 0, 30));
   ball().SetBallCollisionWithCars(false);
@@ -198,8 +197,7 @@ TEST_F(CollisionTest, PerfectBallFliesThroughACarAndSmashesIt) {
 }
 
 TEST_F(CollisionTest, SolidBallBouncesOffACar) {
-  constexpr int carLayer = 13;
-  Ball::SetupCarLayers(carLayer);
+  constexpr int carLayer = Ball::CAR_LAYER;
   engine::GameObject* car = Car(Vec3(0, 0.75f, 60), carLayer);
   Airborne(Vec3(0, 0.8f, 50), Vec3(0, 0, 30));
   ball().SetBallCollisionWithCars(true);
@@ -286,6 +284,16 @@ TEST_F(CollisionTest, RoadsideCounterHearsARealHit) {
   Airborne(Vec3(0, 1.5f, 70), Vec3(0, 0, 20));
   scene->runtime->RunFrames(60);
   EXPECT_EQ(missions().MissionValues[GameDefine::HIT_HOUSE], 1);
+}
+
+TEST_F(CollisionTest, CarsOnAnotherLayerWorkOnceTheMatrixIsSetForIt) {
+  Ball::SetupCarLayers(17);
+  engine::GameObject* car = Car(Vec3(0, 0.75f, 60), 17);
+  Airborne(Vec3(0, 0.8f, 50), Vec3(0, 0, 30));
+  ball().SetBallCollisionWithCars(false);
+  scene->runtime->RunFrames(40);
+  EXPECT_FALSE(car->ActiveInHierarchy());
+  EXPECT_GT(ball().transform().Position().z, 62.0f);
 }
 
 }  // namespace
