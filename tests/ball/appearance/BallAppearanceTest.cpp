@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ball/TrailControl.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -43,6 +44,25 @@ TEST_F(AppearanceTest, ABallAboveSeventyShowsBallSeventy) {
   ASSERT_NE(Model(70), nullptr);
   EXPECT_TRUE(Model(70)->ActiveSelf());
   EXPECT_FALSE(Model(1)->ActiveSelf());
+}
+
+TEST_F(AppearanceTest, ABallBelowOneShowsBallOneAndSaysSo) {
+  ball().ChangeBall(5);
+  engine::LogCapture log;
+  ball().ChangeBall(0);
+  EXPECT_EQ(ball().CurBallID, 1);
+  EXPECT_TRUE(log.Contains("no ball 0"));
+  EXPECT_TRUE(Model(1)->ActiveSelf());
+  EXPECT_FALSE(Model(5)->ActiveSelf());
+}
+
+TEST_F(AppearanceTest, DestroyingTheBallTakesItsDetachedEffectsWithIt) {
+  engine::Ref<engine::GameObject> fx = ball().fxParentObj;
+  ASSERT_TRUE(fx);
+  EXPECT_EQ(fx->transform().Parent(), nullptr);
+  engine::Destroy(&ball().gameObject());
+  scene->runtime->RunFrames(1);
+  EXPECT_FALSE(fx);
 }
 
 TEST_F(AppearanceTest, ShowingABallAgainReusesItsModelAndOutline) {

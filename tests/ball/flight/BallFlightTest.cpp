@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/ball/support/BallScene.h"
 
@@ -252,6 +253,22 @@ TEST_F(FlightTest, TapBounceOnANearlyStillBallIsUsedUpWithoutAPush) {
   scene->runtime->Frame(0.02f);
   EXPECT_NEAR(body().Velocity().y, 0.9f, 1e-4f);
   EXPECT_EQ(scene->game->CurMissionManager->MissionValues[GameDefine::CLICK_BOUNCE_TIMES], 0);
+}
+
+TEST_F(FlightTest, TapBounceShowsItsEffectWhereTheBallTouched) {
+  std::vector<std::pair<Vec3, Vec3>> shown;
+  BallLinks::showBounce = [&](Vec3 point, Vec3 normal) { shown.emplace_back(point, normal); };
+  Airborne(Vec3(0, 300, 100), Vec3(0, -10, 20));
+  engine::ContactPoint contact;
+  contact.point = Vec3(0, 299.8f, 100);
+  contact.normal = Vec3(0, 1, 0);
+  engine::Collision collision;
+  collision.contacts = std::span<const engine::ContactPoint>(&contact, 1);
+  scene->game->willBounceWhileCollision = true;
+  ball().ClickBounce(&collision);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, contact.point);
+  EXPECT_EQ(shown[0].second, contact.normal);
 }
 
 TEST_F(FlightTest, ContactWithoutAnArmedTapDoesNothing) {
