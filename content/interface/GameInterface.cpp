@@ -282,7 +282,7 @@ UI_Misc* BuildMisc(GameObject* root) {
     UISprite* s = Sprite(v, "flag", sprite, 72, 112, 6, {30.0f - 9.5f, -6.0f});
     s->pivot = engine::ui::Pivot::BottomLeft;
     // The distance beside the cloth.
-    label = Label(v, "label", "0m", 24, 110, 30, 7, {92.0f, 78.0f});
+    label = Label(v, "label", "0m", 24, 110, 30, 7, {92.0f, 98.0f});
     label->pivot = engine::ui::Pivot::Left;
     label->alignment = UILabel::Alignment::Left;
     label->color = color;

@@ -1,0 +1,96 @@
+// The game interface's cost in whole windowed frames of the game scene at 480 × 800: the main
+// screen, a flight with the distance bars and the judgement, and the result dialog. Counts the
+// interface's draw calls and the share of the frame's render time spent drawing it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "content/ContentRegistry.h"
+#include "content/interface/GameInterface.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UISystem.h"
+#include "game/GameController.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using namespace engine;
+
+enum Moment { MainScreen = 0, Flight = 1, Result = 2 };
+
+void BM_UIScreensWindowedFrame(benchmark::State& state) {
+  std::string why;
+  std::unique_ptr<Window> window = testgl::OpenWindow(&why, 480, 800);
+  if (!window) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  content::RegisterAll();
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  UIManager::ResetStatics();
+  auto runtime = std::make_unique<Runtime>();
+  window->PumpEvents(runtime->GetInput());
+  const glm::ivec2 size = window->DrawableSize();
+  runtime->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+  runtime->Scenes().LoadScene(1);
+  runtime->RunFrames(1);
+  // The scene builds its interface once it is wired in; until then the benchmark adds it.
+  if (!UIManager::HasInstance())
+    if (GameObject* root = GameObject::Find("UI Root")) content::BuildGameInterface(root);
+  runtime->RunFrames(150);  // the loading bar runs out
+
+  GameController* gc = GameController::Instance();
+  if (state.range(0) >= Flight) {
+    GameController::gameState = GameState::Run;
+    CallLink(gc->links.hud.sliderShow);
+    CallLink(gc->links.hud.updateDistanceSlider, 120.0f);
+    CallLink(gc->links.hud.showEvaluate, EularEvaluation::Perfect);
+  }
+  if (state.range(0) == Result) gc->ShowResultPanel();
+  runtime->RunFrames(40);
+
+  // The renderer comes after the scene, so the interface is drawn only by the timed overlay.
+  auto* renderer = runtime->AddSystem(std::make_unique<Renderer>([&] { return window->DrawableSize(); }));
+  double uiMs = 0.0;
+  renderer->AddOverlay([&](OverlayContext& ctx) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ui::UIRenderer::Draw(ui::UISystem::Get().BuildDrawList(), ctx.batch, ctx.pixels);
+    uiMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  });
+  ui::InstallDefaultFont();
+  runtime->RunFrames(3);
+  uiMs = 0.0;
+  double renderMs = 0.0;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    runtime->Frame(1.0f / 60.0f);
+    window->SwapBuffers();
+    renderMs += renderer->LastFrameStats().renderMs;
+    drawCalls = renderer->LastFrameStats().drawCalls;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ui_ms"] = uiMs / n;
+  state.counters["render_ms"] = renderMs / n;
+  state.counters["ui_share_pct"] = renderMs > 0 ? 100.0 * uiMs / renderMs : 0.0;
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["ui_draw_calls"] = ui::UISystem::Get().LastStats().drawCalls;
+  state.counters["ui_widgets"] = ui::UISystem::Get().LastStats().widgets;
+  runtime.reset();
+  UIManager::ResetStatics();
+}
+BENCHMARK(BM_UIScreensWindowedFrame)
+    ->Arg(MainScreen)
+    ->Arg(Flight)
+    ->Arg(Result)
+    ->ArgName("moment")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
+
+}  // namespace
