@@ -58,10 +58,6 @@ std::vector<Vec2> Flame(float start, float length) {
           Vec2(0.3f, neck),          Vec2(0.65f, neck)};
 }
 
-struct Part {
-  std::shared_ptr<engine::Mesh> mesh;
-};
-
 std::vector<std::shared_ptr<engine::Mesh>> SkinMeshes(int index) {
   constexpr float lift = 0.03f;
   const float start = 0.55f;  // in front of the ball
@@ -119,7 +115,7 @@ std::shared_ptr<engine::Mesh> SkinMesh(int index) {
 // An upward arrow standing in the xy plane, for the hint arrows.
 std::shared_ptr<engine::Mesh> HintMesh() {
   static std::shared_ptr<engine::Mesh> mesh = [] {
-    auto m = engine::MeshBuilder::Extrude(Arrow(0.0f, 1.0f, 0.45f, 0.45f, 0.16f), 0.02f, Color::Hex(0xFFFFFF));
+    auto m = engine::MeshBuilder::Extrude(Arrow(0.0f, 2.6f, 1.2f, 1.2f, 0.42f), 0.05f, Color::Hex(0xFFFFFF));
     m->RecalculateBounds();
     return m;
   }();
