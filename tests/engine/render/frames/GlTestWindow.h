@@ -3,6 +3,7 @@
 // otherwise starts a private Xvfb (when installed) and stops it at the end of the program.
 // Shared by the render tests and the render benchmark.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -26,41 +27,50 @@ class PrivateDisplay {
       waitpid(pid_, nullptr, 0);
     }
   }
-  // Starts Xvfb on the first free display number from 90; false when it cannot.
+  // Starts Xvfb on a display number of its own choosing (-displayfd: the server picks a free one
+  // and reports it once it is ready, so test programs running side by side never share one).
+  // False when it cannot.
   bool Start() {
     if (pid_ > 0) return true;
-    for (int n = 90; n < 110; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
-      const std::string display = ":" + std::to_string(n);
-      const pid_t pid = fork();
-      if (pid == 0) {
-        // The server dies with this process and keeps none of its pipes open.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, STDIN_FILENO);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
-        _exit(127);
-      }
-      if (pid < 0) return false;
-      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return false;  // Xvfb missing or failed
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (!std::filesystem::exists(socket)) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
-      }
-      pid_ = pid;
-      setenv("DISPLAY", display.c_str(), 1);
-      return true;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // The server dies with this process and keeps none of its other pipes open.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, STDIN_FILENO);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
     }
-    return false;
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      return false;
+    }
+    // Read the display number (a line), giving the server ten seconds to come up.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+      char buf[16];
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      return false;
+    }
+    pid_ = pid;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
   }
 
  private:
