@@ -130,6 +130,7 @@ void ParticleSystem::SpawnOne() {
   p.lifetime = std::max(1e-3f, pick(startLifetime));
   p.size = pick(startSize);
   p.rotation = pick(startRotation);
+  p.spin = pick(angularVelocity);
   p.color = Color::Lerp(startColor, startColorMax, RandomValue());
   particles_.push_back(p);
 }
@@ -186,6 +187,7 @@ void ParticleSystem::Simulate(float dt) {
     p.age += dt;
     p.velocity = (p.velocity + gravity * dt) * keep;
     p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }

@@ -41,7 +41,8 @@ class ParticleSystem : public RenderComponent {
   MinMax startLifetime = 1.0f;
   MinMax startSpeed = 5.0f;
   MinMax startSize = 1.0f;
-  MinMax startRotation = 0.0f;  // degrees
+  MinMax startRotation = 0.0f;    // degrees
+  MinMax angularVelocity = 0.0f;  // degrees a second, about the view axis (tumbling confetti)
   Color startColor = Color::White();
   Color startColorMax = Color::White();  // random blend between startColor and this
   float gravityModifier = 0.0f;          // times 9.81 down
@@ -98,6 +99,7 @@ class ParticleSystem : public RenderComponent {
     float lifetime = 1.0f;
     float size = 1.0f;
     float rotation = 0.0f;
+    float spin = 0.0f;  // degrees a second
     Color color;
   };
   const std::vector<Particle>& Particles() const { return particles_; }

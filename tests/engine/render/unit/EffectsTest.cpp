@@ -110,6 +110,16 @@ TEST_F(ParticleTest, GravityAndWorldSpace) {
   EXPECT_NEAR(p->Particles()[0].position.y, 10.0f - 9.81f, 1e-3f);
 }
 
+TEST_F(ParticleTest, ParticlesSpinByTheirAngularVelocity) {
+  ParticleSystem* p = Make(false);
+  p->startRotation = 10.0f;
+  p->angularVelocity = 90.0f;
+  p->startLifetime = 5.0f;
+  p->Emit(1);
+  p->Simulate(0.5f);
+  EXPECT_FLOAT_EQ(p->Particles()[0].rotation, 55.0f);
+}
+
 TEST_F(ParticleTest, PlayAndStopReachChildSystems) {
   ParticleSystem* parent = Make(false);
   auto* child = GameObject::Create("Child", &parent->gameObject())->AddComponent<ParticleSystem>();
