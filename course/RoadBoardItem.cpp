@@ -1,8 +1,11 @@
 #include "course/RoadBoardItem.h"
 
+#include <string>
+
 #include <glm/geometric.hpp>
 
 #include "ball/Ball.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -31,7 +34,10 @@ void RoadBoardItem::OnItemFunc(engine::Collider*) {
   Ball* b = CurrentBall();
   const engine::Vec3 v = b->velocity();
   if (v.z <= 0.0f || glm::length(v) <= MIN_SPEED) return;
-  if (engine::Random::Range(0, 100) < JUMP_CHANCE_PERCENT) b->DoRoadBoardJump();
+  if (engine::Random::Range(0, 100) >= JUMP_CHANCE_PERCENT) return;
+  static constexpr const char* kNames[] = {"forward", "left", "right"};
+  engine::Log::Info(std::string("Road board jump: ") + kNames[static_cast<int>(CurType)]);
+  b->DoRoadBoardJump();
 }
 
 void RoadBoardItem::OnTriggerEnter(engine::Collider& other) {

@@ -328,9 +328,10 @@ const Theme& ThemeOf(int i) {
 // Cars on the carriageway, boards, the ball door and the spawn points.
 void RoadFurniture(Piece& p) {
   const float lanes[4] = {-15.0f, -5.0f, 5.0f, 15.0f};
-  for (int c = 0; c < 4; ++c) {
-    const float lane = lanes[(c + p.index) % 4];
-    p.Car(lane, 30.0f + static_cast<float>(c) * p.length / 4.5f, lane < 0 ? 0.0f : 180.0f);
+  // Traffic: seven cars a piece, spread over the four lanes (the ones going the other way face back).
+  for (int c = 0; c < 7; ++c) {
+    const float lane = lanes[(c * 3 + p.index) % 4];
+    p.Car(lane, 20.0f + static_cast<float>(c) * (p.length - 30.0f) / 7.0f, lane < 0 ? 0.0f : 180.0f);
   }
   // Absent from the start layout; the piece brings them the first time it moves ahead.
   p.Car(lanes[(p.index + 1) % 4], p.length * 0.6f, 0.0f, true);
@@ -340,8 +341,12 @@ void RoadFurniture(Piece& p) {
   struct BoardSpec {
     BoardType type;
     float x, z, yaw;
+    float width = 1.0f;  // times the standard 8 m deck
   };
-  std::vector<BoardSpec> boards{{BoardType::forward, lanes[(p.index + 2) % 4], p.length * 0.35f, 0.0f}};
+  // A ramp across the whole carriageway, then single-lane ones.
+  std::vector<BoardSpec> boards{{BoardType::forward, 0.0f, p.length * 0.3f, 0.0f, 5.0f},
+                                {BoardType::forward, lanes[(p.index + 2) % 4], p.length * 0.5f, 0.0f},
+                                {BoardType::forward, 0.0f, p.length * 0.8f, 0.0f, 5.0f}};
   if (p.index % 2 == 0)
     boards.push_back({BoardType::left, -8.0f, p.length * 0.7f, 90.0f});
   else
@@ -350,7 +355,9 @@ void RoadFurniture(Piece& p) {
   for (const BoardSpec& b : boards) {
     GameObject* board =
         MeshObject("RoadBoard", p.near, course::BoardMesh(), {b.x, 0, b.z}, Layers::Near, {0, b.yaw, 0});
-    AddBox(board, {0, 1.5f, 0}, {8.0f, 3.0f, 7.0f}, true);
+    board->transform().SetLocalScale({b.width, 1.0f, 1.0f});
+    // The board catches a ball skimming over it, not only one rolling up the deck.
+    AddBox(board, {0, 2.5f, 0}, {8.0f, 5.0f, 7.0f}, true);
     board->AddComponent<RoadBoardItem>()->CurType = b.type;
   }
   if (p.index == 1) p.part->HideObjs.emplace_back(&p.near->transform().Children().back()->gameObject());
@@ -368,12 +375,13 @@ void RoadFurniture(Piece& p) {
   item->CurItemType = GameItemTool::ItemType::BallDoor;
   item->TriggerCollider.Reset(trigger);
 
-  // Ground spawn points for coins and bouncer pads, in four lanes.
+  // Ground spawn points for coins and bouncer pads, in five lines down the road.
+  const float lines[5] = {-12.0f, -6.0f, 0.0f, 6.0f, 12.0f};
   for (int k = 0; k < kSpawnPointsPerPiece; ++k) {
     const float z = 8.0f + (p.length - 16.0f) * (static_cast<float>(k) + 0.5f) / kSpawnPointsPerPiece;
     GameObject* point = GameObject::Create("Point_" + std::to_string(k), p.root);
     point->SetLayer(Layers::Near);
-    point->transform().SetLocalPosition({lanes[(k * 3 + p.index) % 4] * 0.8f, 0.0f, z});
+    point->transform().SetLocalPosition({lines[(k * 3 + p.index) % 5], 0.0f, z});
     point->AddComponent<ItemPosInfo>();
   }
 }
