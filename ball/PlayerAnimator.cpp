@@ -38,7 +38,12 @@ void PlayerAnimator::SwingMethod(EularEvaluation judged) {
   evaluation = judged;
   SetKickSpeed(judged == EularEvaluation::Perfect ? PERFECT_SWING_SPEED : NORMAL_SWING_SPEED);
   isFeaturePlaying = judged == EularEvaluation::Perfect;
-  if (m_animation) m_animation->CrossFade(PlayName);
+  if (m_animation) {
+    // A kick always plays from its start, so its strike comes even if the last kick was never
+    // followed by a reset.
+    m_animation->Stop(PlayName);
+    m_animation->CrossFade(PlayName);
+  }
   if (fadeBgmState) fadeBgmState.Invoke(false);
   isKickIng = true;
   strikePending_ = true;

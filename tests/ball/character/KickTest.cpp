@@ -185,3 +185,12 @@ TEST_F(CharacterTest, PlacedBehindTheBallTheToesMeetItAtTheStrike) {
   const float fromSurface = glm::length(tip - ball) - radius;
   EXPECT_LT(std::abs(fromSurface), 0.15f) << fromSurface;
 }
+
+TEST_F(CharacterTest, ASecondKickWithoutAResetStillStrikes) {
+  animator->SwingMethod(EularEvaluation::Normal);
+  Frames(60);  // past the strike, the clip still playing out
+  ASSERT_TRUE(animation->IsPlaying("faqiu"));
+  probe->marks.clear();
+  animator->SwingMethod(EularEvaluation::Normal);
+  EXPECT_TRUE(RunUntil([&] { return probe->Find("OnSwingAnimationDone") != nullptr; }, 2.0f));
+}
