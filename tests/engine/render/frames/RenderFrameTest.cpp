@@ -28,6 +28,21 @@ struct Frame {
   Color At(Vec3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 };
 
+// A white rounded-rectangle sprite (32 × 32, corner radius 12) for nine-slicing.
+std::shared_ptr<Texture> RoundedSprite() {
+  static std::shared_ptr<Texture> t = [] {
+    auto tex = std::make_shared<Texture>(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const float cx = std::clamp(x + 0.5f, 12.0f, 20.0f), cy = std::clamp(y + 0.5f, 12.0f, 20.0f);
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+        tex->SetPixel(x, y, Color(1, 1, 1, std::clamp(12.0f - d, 0.0f, 1.0f)));
+      }
+    return tex;
+  }();
+  return t;
+}
+
 float Luma(const Color& c) {
   return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
@@ -75,12 +90,19 @@ TEST_F(RenderFrameTest, TestSceneShowsSkyFogShadowAndText) {
   auto font = SdfFont::Default();
   ASSERT_NE(font, nullptr);
   const Rect label{40, 60, 400, 60};
+  const Rect button{140, 700, 200, 64};
   renderer_->AddOverlay([&](OverlayContext& ctx) {
     TextStyle style;
     style.size = 56;
     style.outlineWidth = 3;
     style.align = TextAlign::Center;
     ctx.batch.DrawText(*font, "LONGSHOT 1250m", Vec2(label.x + label.width / 2, label.y), style);
+    // A button: a nine-sliced rounded sprite with its label.
+    ctx.batch.DrawNineSlice(RoundedSprite(), button, {0, 0, 1, 1}, Vec4(12), Color::Hex(0x38C95A));
+    TextStyle small;
+    small.size = 28;
+    small.align = TextAlign::Center;
+    ctx.batch.DrawText(*font, "Collect", Vec2(button.x + button.width / 2, button.y + 14), small);
   });
   for (int i = 0; i < 40; ++i) {
     scene.trailHead->transform().SetPosition(Vec3(-4.0f + 0.2f * i, 2.5f + 0.03f * i, 0));
@@ -134,6 +156,11 @@ TEST_F(RenderFrameTest, TestSceneShowsSkyFogShadowAndText) {
     for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.width); ++x)
       if (Luma(f.At(x, y)) > 0.97f) ++whiteAbove;
   EXPECT_EQ(whiteAbove, 0);
+
+  // Sprite: the button's green fills its middle, its rounded corner lets the scene through.
+  EXPECT_LT(Distance(f.At(static_cast<int>(button.x + 10), static_cast<int>(button.y + 32)), Color::Hex(0x38C95A)),
+            0.02f);
+  EXPECT_GT(Distance(f.At(static_cast<int>(button.x + 1), static_cast<int>(button.y + 1)), Color::Hex(0x38C95A)), 0.1f);
 }
 
 }  // namespace
