@@ -90,6 +90,19 @@ TEST_F(FlightTest, SameSeedAndKickLandOnTheSamePoint) {
   EXPECT_EQ(first->z, second->z);
 }
 
+TEST_F(FlightTest, TheSecondKickOfASessionFliesLikeTheFirst) {
+  auto first = Kick(0.0f);
+  ASSERT_TRUE(first.has_value());
+  ball().ResetBallState();
+  scene->swing->ResetSwingController();
+  scene->runtime->RunFrames(10);
+  scene->FreezeSweepAt(0.0f);
+  auto second = scene->KickAndLand();
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NEAR(second->z, first->z, 1.0f);
+  EXPECT_NEAR(second->x, first->x, 0.1f);
+}
+
 TEST_F(FlightTest, NothingPassesThroughTheRoadUpToTheFallCap) {
   for (float forward : {0.0f, 150.0f, 600.0f}) {
     scene.reset();
