@@ -101,7 +101,8 @@ void Ball::SwingTheBall() {
   if (!rb) return;
   GameController* game = Controller();
   rb->SetDrag(game->GetSpeed());
-  const engine::Vec3 force = SwingController::Instance()->GetForce();
+  SwingController* swing = game->swingController.Get();
+  const engine::Vec3 force = (swing ? swing : SwingController::Instance())->GetForce();
   UpgradeBallProperty();
   rb->SetKinematic(false);
   rb->SetUseGravity(true);
