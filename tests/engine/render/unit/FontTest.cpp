@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +49,26 @@ TEST(FontTest, Utf8DecodingReplacesBrokenBytes) {
                                 "b"),
             (std::vector<uint32_t>{0xFFFD, 'b'}));
   EXPECT_EQ(SdfFont::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
+}
+
+TEST(WindowTest, OpenWithoutADisplayFailsWithAMessage) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  setenv("DISPLAY", ":9999", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string error;
+  WindowOptions options;
+  options.hidden = true;
+  EXPECT_EQ(Window::Open(options, &error), nullptr);
+  EXPECT_NE(error.find("SDL video"), std::string::npos) << error;
+  options.width = 0;
+  EXPECT_EQ(Window::Open(options, &error), nullptr);
+  EXPECT_NE(error.find("size"), std::string::npos) << error;
+  unsetenv("SDL_VIDEODRIVER");
+  if (display)
+    setenv("DISPLAY", saved.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 TEST(WindowTest, ParseSize) {
