@@ -17,7 +17,7 @@
 #include "engine/ui/UITweens.h"
 #include "engine/ui/UIWidget.h"
 #include "game/UI_Loading.h"
-#include "host/Platform.h"
+#include "ui/UIBannerSpace.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidgetFit.h"
 #include "ui/UI_Accounts.h"
@@ -162,7 +162,8 @@ GameObject* BuildTapHint(GameObject* root) {
   GameObject* hint = Node("UILightObj", root);
   Panel(hint, 12);
   GameObject* holder = Node("Holder", hint);
-  Anchor(holder, UIAnchor::Side::Bottom, {0.0f, 90.0f + Platform::BannerHeight()});
+  Anchor(holder, UIAnchor::Side::Bottom, {0.0f, 90.0f});
+  holder->AddComponent<UIBannerSpace>()->baseOffset = 90.0f;  // stays above the host's banner
   UILabel* label = Label(holder, "tapHint", "TAP TO KICK!", 40, 420, 56, 2);
   label->color = kWhite;
   auto* pulse = label->gameObject().AddComponent<TweenScale>();
