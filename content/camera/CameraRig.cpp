@@ -23,7 +23,8 @@ engine::Camera* AddCamera(engine::GameObject* parent, const char* name, uint32_t
   auto* camera = object->AddComponent<engine::Camera>();
   camera->fieldOfView = 60.0f;
   camera->nearClipPlane = 0.3f;
-  camera->farClipPlane = 2500.0f;
+  // The fog has swallowed everything by 1100 m: nothing further is drawn.
+  camera->farClipPlane = 1200.0f;
   camera->cullingMask = mask;
   camera->depth = depth;
   camera->clearFlags = clear;

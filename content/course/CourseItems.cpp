@@ -27,8 +27,8 @@ std::shared_ptr<engine::Mesh> CoinMesh() {
   static std::shared_ptr<engine::Mesh> mesh;
   if (!mesh) {
     Shape s;
-    s.Add(MeshBuilder::Cylinder(1.2f, 1.2f, 0.3f, 18, colors::GoldRim), Vec3(0.0f), {90, 0, 0});
-    s.Add(MeshBuilder::Cylinder(0.95f, 0.95f, 0.36f, 18, colors::Gold), Vec3(0.0f), {90, 0, 0});
+    s.Add(MeshBuilder::Cylinder(1.2f, 1.2f, 0.3f, 14, colors::GoldRim), Vec3(0.0f), {90, 0, 0});
+    s.Add(MeshBuilder::Cylinder(0.95f, 0.95f, 0.36f, 14, colors::Gold), Vec3(0.0f), {90, 0, 0});
     s.Box({0, 0, 0}, {0.3f, 1.1f, 0.42f}, colors::GoldRim);
     mesh = s.Build();
   }
@@ -39,12 +39,12 @@ std::shared_ptr<engine::Mesh> PadMesh() {
   static std::shared_ptr<engine::Mesh> mesh;
   if (!mesh) {
     Shape s;
-    s.Add(MeshBuilder::Torus(2.2f, 0.35f, 18, 6, Color::Hex(0x2F80ED)), {0, 0.9f, 0});
-    s.Add(MeshBuilder::Cylinder(2.0f, 2.0f, 0.1f, 18, Color::Hex(0x1D2939)), {0, 0.9f, 0});
-    s.Add(MeshBuilder::Cylinder(0.9f, 0.9f, 0.12f, 18, colors::Accent), {0, 0.93f, 0});
+    s.Add(MeshBuilder::Torus(2.0f, 0.32f, 12, 4, Color::Hex(0x2F80ED)), {0, 0.9f, 0});
+    s.Add(MeshBuilder::Cylinder(1.85f, 1.85f, 0.1f, 12, Color::Hex(0x1D2939)), {0, 0.9f, 0});
+    s.Add(MeshBuilder::Cylinder(0.8f, 0.8f, 0.12f, 12, colors::Accent), {0, 0.93f, 0});
     for (int i = 0; i < 4; ++i) {
       const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
-      s.Box({std::cos(a) * 1.9f, 0.45f, std::sin(a) * 1.9f}, {0.25f, 0.9f, 0.25f}, Color::Hex(0x9AA4B0));
+      s.Box({std::cos(a) * 1.75f, 0.45f, std::sin(a) * 1.75f}, {0.25f, 0.9f, 0.25f}, Color::Hex(0x9AA4B0));
     }
     mesh = s.Build();
   }

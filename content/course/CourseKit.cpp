@@ -150,13 +150,13 @@ std::shared_ptr<engine::Mesh> CarMesh(int variant) {
   const Color body = Pick(std::array<uint32_t, 6>{0xFF5A5F, 0x3FA7F5, 0xFFC93C, 0x38C95A, 0xFFFFFF, 0x9B6BFF}, variant);
   const Color glass = Color::Hex(0x2C3E50);
   Shape s;
-  s.Add(MeshBuilder::RoundedBox({2.2f, 1.1f, 4.6f}, 0.3f, 2, body), {0, 0.95f, 0});
-  s.Add(MeshBuilder::RoundedBox({1.9f, 0.9f, 2.4f}, 0.25f, 2, body), {0, 1.85f, -0.2f});
+  s.Add(MeshBuilder::RoundedBox({2.2f, 1.1f, 4.6f}, 0.3f, 1, body), {0, 0.95f, 0});
+  s.Add(MeshBuilder::RoundedBox({1.9f, 0.9f, 2.4f}, 0.25f, 1, body), {0, 1.85f, -0.2f});
   s.Box({0, 1.85f, 1.02f}, {1.7f, 0.7f, 0.05f}, glass, {-20, 0, 0});
   s.Box({0, 1.85f, -1.42f}, {1.7f, 0.7f, 0.05f}, glass);
   for (float x : {-1.05f, 1.05f})
     for (float z : {-1.5f, 1.5f})
-      s.Add(MeshBuilder::Cylinder(0.45f, 0.45f, 0.35f, 10, Color::Hex(0x222831)), {x, 0.45f, z}, {0, 0, 90});
+      s.Add(MeshBuilder::Cylinder(0.45f, 0.45f, 0.35f, 8, Color::Hex(0x222831)), {x, 0.45f, z}, {0, 0, 90});
   for (float x : {-0.7f, 0.7f}) s.Box({x, 0.95f, 2.31f}, {0.4f, 0.25f, 0.05f}, Color::Hex(0xFFF7C2));
   return s.Build();
 }
