@@ -24,6 +24,8 @@ GameController* UIManager::Controller() {
 // ---- Life ----
 
 void UIManager::Init() {
+  // A new scene starts on its main screen, whatever set an earlier scene's dialogs left.
+  curUIType = MAIN_SCREEN_TYPES;
   layerStack.clear();
   MainCam.Reset(engine::Camera::Main());
   CalculateUIInfo();
