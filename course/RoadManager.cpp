@@ -29,7 +29,11 @@ void RoadManager::Awake() {
   ROAD_TYPE = fx ? FULL_ROAD_COUNT : LOW_ROAD_COUNT;
   SUM_LENGTH_OF_ONE_TURN = fx ? FULL_LOOP_LENGTH : LOW_LOOP_LENGTH;
   while (static_cast<int>(roadsTrans.size()) > ROAD_TYPE) {
-    if (engine::GameObject* extra = roadsTrans.back().Get()) engine::Destroy(extra);
+    // Deactivated first, so nothing on it (spawn points) wakes before it is gone.
+    if (engine::GameObject* extra = roadsTrans.back().Get()) {
+      extra->SetActive(false);
+      engine::Destroy(extra);
+    }
     roadsTrans.pop_back();
   }
   if (static_cast<int>(roadsTrans.size()) < ROAD_TYPE) {

@@ -419,6 +419,11 @@ void BuildStartHill(GameObject* world, const std::shared_ptr<engine::PhysicMater
   // The flat top (y = 20.2) and the slope falling away towards the road.
   s.Box({0, 10.0f, -14.0f}, {44.0f, 20.2f, 36.0f}, Color::Hex(0x6DBF4B));
   s.Box({0, 20.15f, -14.0f}, {44.2f, 0.1f, 36.2f}, colors::Grass);
+  // Mown stripes across the top, and a white kicking spot round the tee.
+  for (int i = 0; i < 6; ++i)
+    s.Box({0, 20.21f, -30.0f + 6.0f * static_cast<float>(i) + 1.5f}, {44.0f, 0.02f, 3.0f}, Color::Hex(0x8ADB66));
+  s.Add(engine::MeshBuilder::Cylinder(1.6f, 1.6f, 0.03f, 20, Color::Hex(0xF4F4F4)), {0, 20.22f, 0});
+  s.Add(engine::MeshBuilder::Cylinder(1.4f, 1.4f, 0.03f, 20, Color::Hex(0x79CF57)), {0, 20.235f, 0});
   s.Add(engine::MeshBuilder::Extrude({{-0.0f, 0.0f}, {42.0f, 0.0f}, {0.0f, 20.2f}}, 44.0f, Color::Hex(0x79CF57)),
         {0, 0, 4.0f}, {0, -90, 0});
   s.Box({0, 10.0f, -14.0f}, {44.6f, 2.0f, 36.6f}, Color::Hex(0x8A5A3C));
