@@ -131,7 +131,8 @@ std::shared_ptr<SdfFont> SdfFont::Default() {
     std::string errors;
     for (const std::string& p : DefaultPaths()) {
       std::string error;
-      if (auto f = Load(p, 48.0f, &error)) return f;
+      const std::string& fallback = DefaultPaths().back();
+      if (auto f = Load(p, 48.0f, &error, p == fallback ? std::string() : fallback)) return f;
       errors += error + "; ";
     }
     Log::Error("no interface font could be loaded: " + errors);
@@ -140,7 +141,8 @@ std::shared_ptr<SdfFont> SdfFont::Default() {
   return font;
 }
 
-std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelSize, std::string* error) {
+std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelSize, std::string* error,
+                                       const std::string& fallbackPath) {
   auto fail = [&](const std::string& text) {
     if (error) *error = "font " + path + ": " + text;
     return std::shared_ptr<SdfFont>();
@@ -174,16 +176,36 @@ std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelS
   };
   std::vector<Bitmap> bitmaps;
   const int padding = static_cast<int>(font->spread_);
+  // Symbols the font lacks, from the fallback at the same em size.
+  std::shared_ptr<StbFont> second;
+  float secondScale = 0.0f;
+  if (!fallbackPath.empty()) {
+    std::ifstream fin(fallbackPath, std::ios::binary);
+    auto candidate = std::make_shared<StbFont>();
+    candidate->data.assign(std::istreambuf_iterator<char>(fin), std::istreambuf_iterator<char>());
+    const int at = candidate->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(candidate->data.data(), 0) : -1;
+    if (at >= 0 && stbtt_InitFont(&candidate->info, candidate->data.data(), at)) {
+      second = candidate;
+      secondScale = stbtt_ScaleForMappingEmToPixels(&second->info, font->baseSize_);
+    }
+  }
   for (uint32_t cp : BakedCodepoints()) {
-    const int glyph = stbtt_FindGlyphIndex(&stb->info, static_cast<int>(cp));
+    const stbtt_fontinfo* source = &stb->info;
+    float scale = font->scale_;
+    int glyph = stbtt_FindGlyphIndex(source, static_cast<int>(cp));
+    if (glyph == 0 && cp != ' ' && second) {
+      source = &second->info;
+      scale = secondScale;
+      glyph = stbtt_FindGlyphIndex(source, static_cast<int>(cp));
+    }
     if (glyph == 0 && cp != ' ') continue;
     int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&stb->info, glyph, &adv, &lsb);
+    stbtt_GetGlyphHMetrics(source, glyph, &adv, &lsb);
     Glyph g;
     g.codepoint = cp;
-    g.advance = static_cast<float>(adv) * font->scale_;
+    g.advance = static_cast<float>(adv) * scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    std::vector<uint8_t> sdf = GlyphSdf(stb->info, glyph, font->scale_, padding, &w, &h, &xoff, &yoff);
+    std::vector<uint8_t> sdf = GlyphSdf(*source, glyph, scale, padding, &w, &h, &xoff, &yoff);
     if (!sdf.empty()) {
       g.offset = Vec2(static_cast<float>(xoff), static_cast<float>(yoff));
       g.size = Vec2(static_cast<float>(w), static_cast<float>(h));

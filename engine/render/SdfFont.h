@@ -24,11 +24,14 @@ class SdfFont {
     Vec4 uv{0.0f};         // u0, v0 (top), u1, v1 (bottom) in the atlas
   };
 
-  // Bakes printable ASCII, Latin-1 and a few symbols at `basePixelSize`. nullptr and a message
-  // naming the file when it cannot be read or is not a font.
+  // Bakes printable ASCII, Latin-1 and a few symbols (arrows, star, check mark) at
+  // `basePixelSize`; symbols the font lacks come from `fallbackPath` when given (an unreadable
+  // fallback is skipped). nullptr and a message naming the file when it cannot be read or is not
+  // a font.
   static std::shared_ptr<SdfFont> Load(const std::string& path, float basePixelSize = 48.0f,
-                                       std::string* error = nullptr);
-  // The interface font: League Spartan Bold, else DejaVu Sans Bold (found by path), loaded once.
+                                       std::string* error = nullptr, const std::string& fallbackPath = "");
+  // The interface font: League Spartan Bold (with DejaVu Sans Bold for the symbols it lacks), else
+  // DejaVu Sans Bold alone (found by path), loaded once.
   // nullptr (logged) when neither is installed.
   static std::shared_ptr<SdfFont> Default();
   // Where Default() looks, in order.

@@ -27,6 +27,12 @@ TEST(FontTest, DefaultFontBakesTheInterfaceGlyphs) {
   EXPECT_NEAR(b.x, 2 * a.x, 0.5f);
   EXPECT_GT(font->MeasureText("Level 123", 32).x, a.x);
   EXPECT_NEAR(font->MeasureText("a\nb", 32).y, 2 * font->LineHeight(32), 1e-3f);
+  // Symbols missing from League Spartan come from DejaVu when both are installed.
+  if (std::filesystem::exists(SdfFont::DefaultPaths()[0]) && std::filesystem::exists(SdfFont::DefaultPaths()[1])) {
+    EXPECT_TRUE(font->HasGlyph(0x2192));             // →
+    EXPECT_TRUE(font->HasGlyph(0x2713));             // ✓
+    EXPECT_GT(font->GetGlyph(0x2605).size.x, 0.0f);  // ★
+  }
   // A code point that was not baked draws as the fallback.
   EXPECT_EQ(font->GetGlyph(0x4E2D).advance, font->GetGlyph('?').advance);
 }
