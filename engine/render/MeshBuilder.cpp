@@ -351,6 +351,53 @@ std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height, Color color) 
   return Finish(m, color);
 }
 
+std::shared_ptr<Mesh> MeshBuilder::Subdivide(const Mesh& src, float maxEdge) {
+  auto out = std::make_shared<Mesh>(src.name);
+  out->bindPoses = src.bindPoses;
+  const bool normals = !src.normals.empty(), colors = !src.colors.empty(), uv0 = !src.uv0.empty(),
+             uv1 = !src.uv1.empty(), skinned = src.IsSkinned();
+  maxEdge = std::max(maxEdge, 1e-4f);
+  for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+    const uint32_t ia = src.indices[t], ib = src.indices[t + 1], ic = src.indices[t + 2];
+    const Vec3 a = src.positions[ia], b = src.positions[ib], c = src.positions[ic];
+    const float longest = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+    const int n = std::clamp(static_cast<int>(std::ceil(longest / maxEdge)), 1, 256);
+    // Vertex (i, j) of the triangle's grid sits at a + (b - a) i/n + (c - a) j/n, i + j <= n.
+    const uint32_t base = static_cast<uint32_t>(out->positions.size());
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i + j <= n; ++i) {
+        const float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n, w = 1.0f - u - v;
+        out->positions.push_back(a * w + b * u + c * v);
+        if (normals)
+          out->normals.push_back(
+              SafeNormalize(src.normals[ia] * w + src.normals[ib] * u + src.normals[ic] * v, Vec3(0, 1, 0)));
+        if (colors) out->colors.push_back(src.colors[ia] * w + src.colors[ib] * u + src.colors[ic] * v);
+        if (uv0) out->uv0.push_back(src.uv0[ia] * w + src.uv0[ib] * u + src.uv0[ic] * v);
+        if (uv1) out->uv1.push_back(src.uv1[ia] * w + src.uv1[ib] * u + src.uv1[ic] * v);
+        if (skinned) {
+          // The corner nearest the point keeps its bones: weights of different bone sets do not mix.
+          const uint32_t nearest = w >= u && w >= v ? ia : (u >= v ? ib : ic);
+          out->boneIndices.push_back(src.boneIndices[nearest]);
+          out->boneWeights.push_back(src.boneWeights[nearest]);
+        }
+      }
+    // Row j starts at the count of vertices in the rows before it.
+    auto index = [&](int i, int j) {
+      const int before = j * (n + 1) - (j * (j - 1)) / 2;
+      return base + static_cast<uint32_t>(before + i);
+    };
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i + j < n; ++i) {
+        out->indices.insert(out->indices.end(), {index(i, j), index(i + 1, j), index(i, j + 1)});
+        if (i + j + 1 < n)
+          out->indices.insert(out->indices.end(), {index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)});
+      }
+  }
+  out->RecalculateBounds();
+  out->MarkChanged();
+  return out;
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Merge(const std::vector<Part>& parts) {
   auto out = std::make_shared<Mesh>("Merged");
   bool normals = false, colors = false, uv0 = false, uv1 = false;

@@ -37,6 +37,12 @@ class MeshBuilder {
   // Quad for particles and sprites in the xy plane facing -z (towards a default camera).
   static std::shared_ptr<Mesh> Quad(float width, float height, Color color = Color::White());
 
+  // Splits every triangle whose longest edge exceeds `maxEdge` into n × n smaller ones (n the
+  // smallest that brings its edges under the limit), interpolating every vertex array. Large
+  // flat meshes need this to follow the bent world smoothly (its drop is applied per vertex).
+  // Skinning data is interpolated too; indices are shared only within a triangle.
+  static std::shared_ptr<Mesh> Subdivide(const Mesh& mesh, float maxEdge);
+
   // One mesh placed in a merge.
   struct Part {
     const Mesh* mesh = nullptr;

@@ -146,6 +146,30 @@ TEST(MeshTest, MergePlacesPartsAndKeepsWindingOfMirroredOnes) {
   EXPECT_GT(glm::cross(c - a, b - a).y, 0.0f);
 }
 
+TEST(MeshTest, SubdivideSplitsLongEdgesAndKeepsTheSurface) {
+  auto plane = MeshBuilder::Plane(100, 100, 1, 1, Color::Hex(0x79CF57));
+  auto fine = MeshBuilder::Subdivide(*plane, 10.0f);
+  std::string error;
+  ASSERT_TRUE(fine->Validate(&error)) << error;
+  // The diagonal is 141 long: 15 steps a side, 225 triangles for each of the two.
+  EXPECT_EQ(fine->TriangleCount(), 2 * 15 * 15);
+  EXPECT_NEAR(fine->bounds.Size().x, 100.0f, 1e-3f);
+  float area = 0.0f, longest = 0.0f;
+  for (size_t i = 0; i < fine->indices.size(); i += 3) {
+    const Vec3 a = fine->positions[fine->indices[i]], b = fine->positions[fine->indices[i + 1]],
+               c = fine->positions[fine->indices[i + 2]];
+    const Vec3 face = glm::cross(c - a, b - a);
+    EXPECT_GT(face.y, 0.0f) << "still facing up";
+    area += glm::length(face) * 0.5f;
+    longest = std::max({longest, glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+  }
+  EXPECT_NEAR(area, 100.0f * 100.0f, 1.0f);
+  EXPECT_LE(longest, 10.0f);
+  EXPECT_EQ(fine->colors.front(), Color::Hex(0x79CF57));
+  // Short triangles are left as they are.
+  EXPECT_EQ(MeshBuilder::Subdivide(*plane, 500.0f)->TriangleCount(), 2);
+}
+
 TEST(MeshTest, TransformMovesBoundsAndMarksTheChange) {
   auto m = MeshBuilder::Box(Vec3(2));
   const uint64_t before = m->Version();
