@@ -463,6 +463,7 @@ void BuildStartHill(GameObject* world, const std::shared_ptr<engine::PhysicMater
 engine::GameObject* BuildCourse(engine::GameObject* world) {
   engine::BuildScope scope;
   course::SetupSky();
+  static_assert(Layers::Cars == Ball::CAR_LAYER, "cars sit on the ball's car layer");
   Ball::SetupCarLayers(Layers::Cars);
 
   auto floor = std::make_shared<engine::PhysicMaterial>(0.6f, 0.45f);

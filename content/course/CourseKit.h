@@ -24,7 +24,7 @@ struct Layers {
   static constexpr int Near = 14;       // small roadside things, pick-ups
   static constexpr int Receiver = 15;   // the ground: takes the projected shadows
   static constexpr int Buildings = 18;  // houses and big props
-  static constexpr int Cars = 22;       // cars on the road
+  static constexpr int Cars = 13;       // cars on the road: the ball's car layer (Ball::CAR_LAYER)
   static constexpr int Trees = 23;
 };
 

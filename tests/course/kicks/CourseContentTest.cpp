@@ -85,7 +85,7 @@ TEST_F(CourseContent, EveryPieceHasItsPartsAndTheWorldItsPieces) {
   EXPECT_EQ(boards, (std::set<BoardType>{BoardType::forward, BoardType::left, BoardType::right}));
   EXPECT_EQ(spawnPoints, 240);
   for (GameObject* car : GameObject::FindGameObjectsWithTag("Cars")) {
-    EXPECT_EQ(car->Layer(), 22);
+    EXPECT_EQ(car->Layer(), Ball::CAR_LAYER);
     if (car->GetComponent<engine::Collider>())
       ++carsOnSelf;
     else if (car->GetComponentInChildren<engine::Collider>(true))
