@@ -381,6 +381,26 @@ TEST_F(FrameFeaturesTest, BallLightComesFromLightPosAndTurnsWithTheModel) {
   EXPECT_GT(At(Vec3(-1.6f, 0, -1)).r, 0.5f);
 }
 
+TEST_F(FrameFeaturesTest, FarDownTheRoadLooksTheSameAsAtTheStart) {
+  // The ball flies a hundred kilometres: the same shot there must match the shot at the start.
+  auto shoot = [&](Vec3 origin) {
+    GameObject* root = GameObject::Create("Shot");
+    root->transform().SetPosition(origin);
+    testgl::AddShape(MeshBuilder::Icosphere(0.3f, 2), origin + Vec3(0, 0, 2), Flat(Color(1, 1, 1)), 0, root);
+    testgl::AddShape(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.2f)), origin + Vec3(0.5f, 0.1f, 2.5f), Flat(Color(1, 0, 0)), 0,
+                     root);
+    camera_->transform().SetPosition(origin);
+    Render();
+    DestroyImmediate(root);
+    return pixels_;
+  };
+  const std::vector<uint8_t> home = shoot(Vec3(0)), far = shoot(Vec3(3.7f, 12.0f, 100000.0f));
+  int differing = 0;
+  for (size_t i = 0; i < home.size(); i += 4) differing += std::abs(home[i] - far[i]) > 40;
+  // Float positions round to 8 mm out there: only edge pixels may change.
+  EXPECT_LT(differing, 60) << "pixels that changed between the two shots";
+}
+
 TEST_F(FrameFeaturesTest, HigherDepthCameraDrawsOverTheFirst) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(1, 0, 0)), 0);
   auto* overlayBox = testgl::AddShape(MeshBuilder::Box(Vec3(1)), Vec3(0, 0, 50), Flat(Color(0, 1, 0)), 9);
