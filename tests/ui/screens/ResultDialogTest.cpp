@@ -10,6 +10,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITweens.h"
 #include "game/GameController.h"
 #include "game/shared/UIController.h"
 #include "progression/MissionManager.h"
@@ -17,6 +18,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Accounts.h"
 #include "ui/UI_DistanceSlider.h"
+#include "ui/UI_Effect.h"
 #include "ui/UI_Misc.h"
 
 using namespace engine;
@@ -192,6 +194,54 @@ TEST_F(Interface, ANormalJudgementLeavesTheSpriteAlone) {
   EXPECT_TRUE(misc->evaluateSprite->gameObject().ActiveSelf());
   Frames(120);
   EXPECT_FALSE(misc->evaluateSprite->gameObject().ActiveSelf());
+}
+
+TEST_F(Interface, TheFlagDropsOntoTheLandingPointAndTheDistanceSlidesInBesideIt) {
+  // No main camera here: the landing point maps to the centre of the plane.
+  UI_Misc* misc = manager->ui_misc.Get();
+  GameController::gameState = GameState::Run;
+  gc->ShowFlag({0.0f, 0.0f, 258.9f});  // a first kick is always a record
+  EXPECT_EQ(misc->distance, 258);
+  EXPECT_EQ(misc->bestLabel->Text(), "258m");
+  EXPECT_TRUE(misc->FlagBestObj->ActiveSelf());
+  EXPECT_FALSE(misc->FlagNormalObj->ActiveSelf());
+  EXPECT_EQ(misc->FlagAnima->from, Vec3(-30.0f, 250.0f, 0.0f));
+  EXPECT_EQ(misc->FlagAnima->to, Vec3(-30.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(misc->recordLineTween->duration, 2.5f);
+  Frames(60);  // the flag has landed: the large figure slides in from the right edge
+  ASSERT_TRUE(misc->distanceLabel->gameObject().ActiveSelf());
+  EXPECT_EQ(misc->distanceLabel->Text(), "258M");
+  EXPECT_EQ(misc->distanceTween->from, Vec3(UIManager::width / 2.0f, 30.0f, 0.0f));
+  EXPECT_FLOAT_EQ(misc->distanceTween->to.y, 36.0f);
+  EXPECT_LE(misc->distanceTween->to.x, 60.0f);
+  gc->ShowFlag({0.0f, 0.0f, 100.0f});  // short of the record
+  EXPECT_FALSE(misc->FlagBestObj->ActiveSelf());
+  EXPECT_TRUE(misc->FlagNormalObj->ActiveSelf());
+  misc->HideLine();
+  EXPECT_FALSE(misc->FlagAnima->gameObject().ActiveSelf());
+  EXPECT_FALSE(misc->recordLineTween->gameObject().ActiveSelf());
+  EXPECT_FALSE(misc->distanceLabel->gameObject().ActiveSelf());
+}
+
+TEST_F(Interface, RewardIconsFlyBetweenTransformsAndCallBackTheLastRequest) {
+  UI_Effect* effect = manager->ui_effect.Get();
+  ASSERT_TRUE(effect);
+  GameObject* from = GameObject::Create("from", &effect->gameObject());
+  from->transform().SetLocalPosition({-100.0f, 0.0f, 0.0f});
+  GameObject* to = GameObject::Create("to", &effect->gameObject());
+  to->transform().SetLocalPosition({100.0f, 0.0f, 0.0f});
+  int first = 0, last = 0;
+  effect->ShowGetReward(&from->transform(), &to->transform(), [&] { ++first; });
+  effect->ShowGetReward(&from->transform(), &to->transform(), [&] { ++last; });
+  ui::TweenPosition* flight = effect->TweenPos[0].Get();
+  EXPECT_EQ(flight->from, Vec3(-100.0f, 5.0f, 0.0f));
+  EXPECT_EQ(flight->to, Vec3(100.0f, 5.0f, 0.0f));
+  EXPECT_FLOAT_EQ(flight->duration, 0.4f);  // 200 units of 400, of 0.8 s
+  EXPECT_FLOAT_EQ(UI_Effect::FlightTime(1000.0f), 0.8f);
+  Frames(40);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 2);  // both icons arrive and call the last request
+  EXPECT_EQ(effect->EffectIndex.front(), 2);
 }
 
 }  // namespace
