@@ -196,6 +196,7 @@ CameraController::TransInfo CameraController::ComputeTarget() {
 
 void CameraController::CameraFixedUpdate() {
   if (state == CameraState::None) return;
+  if (!ball) ballTrans = nullptr;  // the follow point went with its ball
   if (!ballTrans) TakeBall();
   const float rootY = transform().Position().y;
   if (ballTrans) state = StateForHeight(ballTrans->Position().y);
