@@ -3,6 +3,7 @@
 // flag.
 #include "content/course/Course.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ void BuildGround(Piece& p, Color ground, Color farGround) {
     for (float x : {-20.5f, 20.5f})
       s.Box({x, 0.12f, z}, {1.0f, 0.25f, 3.0f}, stripe % 2 ? colors::Kerb : Color::Hex(0xF4F4F4));
   for (float x : {-25.0f, 25.0f}) s.Box({x, 0.05f, mid}, {9.0f, 0.12f, L}, colors::Pavement);
+  for (float z : {L * 0.45f - 6.0f, L * 0.65f - 6.0f})
+    for (float x = -18.0f; x <= 18.0f; x += 3.0f) s.Box({x, 0.015f, z}, {1.6f, 0.02f, 3.5f}, colors::Lane);
   for (float side : {-1.0f, 1.0f}) {
     s.Box({side * 64.5f, -0.02f, mid}, {70.0f, 0.1f, L}, ground);
     s.Box({side * 329.5f, -0.04f, mid}, {460.0f, 0.1f, L}, farGround);
@@ -333,6 +336,9 @@ void RoadFurniture(Piece& p) {
     const float lane = lanes[(c * 3 + p.index) % 4];
     p.Car(lane, 20.0f + static_cast<float>(c) * (p.length - 30.0f) / 7.0f, lane < 0 ? 0.0f : 180.0f);
   }
+  // Cars crossing the road at the piece's two junctions (zebra crossings painted on the ground).
+  p.Car(-2.5f, p.length * 0.45f, 90.0f);
+  p.Car(3.0f, p.length * 0.65f, -90.0f);
   // Absent from the start layout; the piece brings them the first time it moves ahead.
   p.Car(lanes[(p.index + 1) % 4], p.length * 0.6f, 0.0f, true);
   p.Car(lanes[(p.index + 3) % 4], p.length * 0.9f, 180.0f, true);
@@ -378,7 +384,10 @@ void RoadFurniture(Piece& p) {
   // Ground spawn points for coins and bouncer pads, in five lines down the road.
   const float lines[5] = {-12.0f, -6.0f, 0.0f, 6.0f, 12.0f};
   for (int k = 0; k < kSpawnPointsPerPiece; ++k) {
-    const float z = 8.0f + (p.length - 16.0f) * (static_cast<float>(k) + 0.5f) / kSpawnPointsPerPiece;
+    float z = 8.0f + (p.length - 16.0f) * (static_cast<float>(k) + 0.5f) / kSpawnPointsPerPiece;
+    // Kept off the full-width ramps.
+    for (float ramp : {p.length * 0.3f, p.length * 0.8f})
+      if (std::fabs(z - ramp) < 6.0f) z = ramp + (z < ramp ? -6.0f : 6.0f);
     GameObject* point = GameObject::Create("Point_" + std::to_string(k), p.root);
     point->SetLayer(Layers::Near);
     point->transform().SetLocalPosition({lines[(k * 3 + p.index) % 5], 0.0f, z});

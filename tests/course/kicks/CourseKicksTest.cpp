@@ -38,8 +38,11 @@ TEST(CourseKicks, TwentyKicksMeetCarsPadsBoardsAndCoins) {
     std::array<int, GameDefine::COUNT> profileBefore{};
     for (int k : kinds) profileBefore[static_cast<size_t>(k)] = PlayerPrefsManager::GetMissionValue(k);
 
-    // Sweep positions round the middle of the arrow's range, where players aim; some perfect.
-    scene.FreezeSweepAt(-0.35f + 0.035f * static_cast<float>(kick));
+    // Every other kick near the middle of the arrow's sweep (Perfect: the ball flies through
+    // cars and smashes them), the others spread round it, where players aim.
+    const float sweep =
+        kick % 2 == 0 ? 0.01f * static_cast<float>(kick / 2 - 5) : -0.35f + 0.035f * static_cast<float>(kick);
+    scene.FreezeSweepAt(sweep);
     scene.runtime->RunFrames(1);  // the kick's wind-up: a frame in Run with the ball still on the tee
     cam->ChangeStateToFollow();
     const auto landing = scene.KickAndLand(240.0f);
