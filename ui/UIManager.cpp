@@ -48,6 +48,15 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   BackListnerUpdate();
+  // The main screen's decoration waits for the loading screen to go.
+  const UI_Loading* loading = ui_load.Get();
+  const bool isLoading = loading && loading->IsShowing;
+  if (isLoading) {
+    HideLightObj();
+  } else if (wasLoading_ && GameController::gameState == GameState::Normal) {
+    ShowLightObj();
+  }
+  wasLoading_ = isLoading;
 }
 
 void UIManager::OnDestroy() {
@@ -146,11 +155,11 @@ void UIManager::ResetUI() {
 }
 
 void UIManager::HideLightObj() {
-  if (engine::GameObject* light = UILightObj.Get()) light->SetActive(false);
+  if (engine::GameObject* light = UILightObj.Get(); light && light->ActiveSelf()) light->SetActive(false);
 }
 
 void UIManager::ShowLightObj() {
-  if (engine::GameObject* light = UILightObj.Get()) light->SetActive(true);
+  if (engine::GameObject* light = UILightObj.Get(); light && !light->ActiveSelf()) light->SetActive(true);
 }
 
 // ---- The plane and conversions ----

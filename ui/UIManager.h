@@ -137,5 +137,6 @@ class UIManager : public ComponentSingleton<UIManager> {
   void InitLoadingTexture();
   void LinkController(bool link);
   int clickSoundId_ = -1;
+  bool wasLoading_ = false;
   engine::Ref<engine::ui::UIRoot> hiddenRoot_;
 };

@@ -428,7 +428,9 @@ GameObject* BuildGameInterface(GameObject* uiRoot) {
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
   manager->UILightObj.Reset(hint);
-  if (GameObject* loading = GameObject::Find("UI_Loading")) manager->ui_load.Reset(loading->GetComponent<UI_Loading>());
+  // The scene's loading screen stands beside the screens under the same root.
+  if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))
+    manager->ui_load.Reset(loading->gameObject().GetComponent<UI_Loading>());
   return managerObject;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweens.h"
 #include "game/GameController.h"
+#include "game/UI_Loading.h"
 #include "game/shared/UIController.h"
 #include "progression/MissionManager.h"
 #include "progression/PlayerPrefsManager.h"
@@ -242,6 +243,42 @@ TEST_F(Interface, RewardIconsFlyBetweenTransformsAndCallBackTheLastRequest) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 2);  // both icons arrive and call the last request
   EXPECT_EQ(effect->EffectIndex.front(), 2);
+}
+
+// The game scene's loading screen under the same root: shown by the manager, the back key and
+// the main screen's decoration wait for it.
+class WithLoading : public RuntimeTest {};
+
+TEST_F(WithLoading, TheLoadingScreenHoldsTheBackKeyAndTheTapHint) {
+  content::RegisterAll();
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  UIManager::ResetStatics();
+  UI_Loading::curprogress = 0.0f;
+  UI_Loading* loading = nullptr;
+  UIManager* manager = nullptr;
+  {
+    BuildScope scope;
+    GameObject* root = content::BuildInterfaceRoot();
+    loading = GameObject::Create("UI_Loading", root)->AddComponent<UI_Loading>();
+    manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
+  }
+  EXPECT_EQ(manager->ui_load.Get(), loading);
+  EXPECT_TRUE(loading->IsShowing);
+  Frames(2);
+  EXPECT_FALSE(manager->UILightObj->ActiveSelf());
+  int backs = 0;
+  manager->PushBackListner([&](GameObject*) { ++backs; });
+  runtime->GetInput().Feed({InputEvent::Kind::Back, {}});
+  Frames(1);
+  EXPECT_EQ(backs, 0);  // ignored while loading
+  Frames(120);          // the bar runs out at 60 % a second
+  EXPECT_FALSE(loading->IsShowing);
+  EXPECT_TRUE(manager->UILightObj->ActiveSelf());
+  runtime->GetInput().Feed({InputEvent::Kind::Back, {}});
+  Frames(1);
+  EXPECT_EQ(backs, 1);
+  UIManager::ResetStatics();
 }
 
 }  // namespace
