@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "ball/BallLinks.h"
@@ -191,28 +192,31 @@ TEST_F(CameraRig, AFullyOpenViewStaysOutAndReopeningEndsAtOnceOnTheEndPose) {
 
 TEST_F(CameraRig, EachFeatureViewReachesItsEndPose) {
   struct View {
-    void (CameraController::*open)();
-    void (CameraController::*close)();
+    std::function<void(CameraController&)> open, close;
     Vec3 end;
     Vec3 angles;
-  } views[] = {
-      {&CameraController::SetPlayerFeature,
-       &CameraController::SetPlayerNormal,
+  };
+  const View views[] = {
+      {[](CameraController& c) { c.SetPlayerFeature(); },
+       [](CameraController& c) { c.SetPlayerNormal(); },
        {1.37f, 22.91f, 4.26f},
        {13, -158.41f, 0}},
-      {&CameraController::SetMissionFeature,
-       &CameraController::SetMissionNormal,
+      {[](CameraController& c) { c.SetMissionFeature(); },
+       [](CameraController& c) { c.SetMissionNormal(); },
        {-0.55f, 23.3f, 3.8f},
        {20.3f, -180, 0}},
-      {&CameraController::SetDialFeature, &CameraController::SetDialNormal, {0, 24, -10.4f}, {22.6f, 0, 0}},
+      {[](CameraController& c) { c.SetDialFeature(); },
+       [](CameraController& c) { c.SetDialNormal(); },
+       {0, 24, -10.4f},
+       {22.6f, 0, 0}},
   };
   for (const View& v : views) {
-    (cam->*v.open)();
+    v.open(*cam);
     Seconds(1.2f);
     EXPECT_NEAR(glm::length(Pos() - v.end), 0.0f, 1e-3f);
     const engine::Quat expected = engine::math::Euler(v.angles);
     EXPECT_NEAR(std::fabs(glm::dot(root->transform().LocalRotation(), expected)), 1.0f, 1e-4f);
-    (cam->*v.close)();
+    v.close(*cam);
     Seconds(1.2f);
     EXPECT_TRUE(cam->IsNormalCamera());
   }
