@@ -1,5 +1,6 @@
 #include "ui/UI_Misc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -160,8 +161,19 @@ void UI_Misc::ShowEatGold(int Gold, engine::Vec3 position) {
 
 // ---- The end of a kick ----
 
+engine::Vec3 UI_Misc::KeepFlagOnScreen(engine::Vec3 p) {
+  const float halfW = static_cast<float>(UIManager::width) / 2.0f;
+  const float halfH = static_cast<float>(UIManager::height) / 2.0f;
+  if (halfW <= 0.0f || halfH <= 0.0f) return p;
+  // A landing point far down the road maps near the horizon, under the distance bars, or off the
+  // screen's sides: the flag stands at the nearest place where it and its figure can be read.
+  p.x = std::clamp(p.x, -halfW + FLAG_SIDE_MARGIN, std::max(-halfW + FLAG_SIDE_MARGIN, halfW - FLAG_RIGHT_SPACE));
+  p.y = std::clamp(p.y, -halfH + FLAG_SIDE_MARGIN, std::max(-halfH + FLAG_SIDE_MARGIN, halfH - FLAG_TOP_SPACE));
+  return p;
+}
+
 void UI_Misc::ShowResult(engine::Vec3 pos, bool IsBest) {
-  flagPos = UIManager::Instance()->ChangeScreenPosToUIPos(pos);
+  flagPos = KeepFlagOnScreen(UIManager::Instance()->ChangeScreenPosToUIPos(pos));
   distance = static_cast<int>(pos.z);
   const std::string text = std::to_string(distance) + "m";
   if (engine::ui::UILabel* l = normalLabel.Get()) l->SetText(text);

@@ -30,6 +30,11 @@ class UI_Misc : public UI_Normal {
   static constexpr float RECORD_LINE_TIME = 2.5f;
   // Space kept between the distance label and the screen's right edge.
   static constexpr float EDGE_MARGIN = 12.0f;
+  // Room the flag keeps: below the top bar and the distance bars, right of it for its figure,
+  // and from the other edges.
+  static constexpr float FLAG_TOP_SPACE = 300.0f;
+  static constexpr float FLAG_RIGHT_SPACE = 180.0f;
+  static constexpr float FLAG_SIDE_MARGIN = 20.0f;
 
   // Scene references.
   engine::Ref<engine::ui::UISprite> evaluateSprite;
@@ -71,6 +76,8 @@ class UI_Misc : public UI_Normal {
   void HideLine();
   // Fades to dark, runs `OnDarkest` there and fades back.
   void SetAlphaBoardTween(std::function<void()> OnDarkest);
+  // A landing point on the plane moved to the nearest place where the flag can be read.
+  static engine::Vec3 KeepFlagOnScreen(engine::Vec3 planePoint);
 
  protected:
   void Init() override;

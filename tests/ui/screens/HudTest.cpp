@@ -6,7 +6,9 @@
 #include "engine/ui/UILabel.h"
 #include "progression/PlayerPrefsManager.h"
 #include "ui/Label_Counter.h"
+#include "ui/UIManager.h"
 #include "ui/UI_DistanceSlider.h"
+#include "ui/UI_Misc.h"
 
 using namespace engine;
 
@@ -105,6 +107,23 @@ TEST(RecordMarker, DimsWhileTheCurrentBarIsCloseToTheRecord) {
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(UI_DistanceSlider::RecordAlpha(c.current, c.record), c.alpha) << c.current << " vs " << c.record;
+}
+
+TEST(Flag, StaysWhereItAndItsFigureCanBeRead) {
+  UIManager::ResetStatics();
+  UIManager::CalculateUIInfo(800.0f, {480.0f, 800.0f});
+  struct Case {
+    Vec3 landing, flag;
+  } cases[] = {
+      {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},          // mid-screen: where the ball is
+      {{-100.0f, 90.0f, 0.0f}, {-100.0f, 90.0f, 0.0f}},  // just below the bars
+      {{0.0f, 200.0f, 0.0f}, {0.0f, 100.0f, 0.0f}},      // near the horizon, under the bars
+      {{300.0f, 0.0f, 0.0f}, {60.0f, 0.0f, 0.0f}},       // off the right side
+      {{-300.0f, -500.0f, 0.0f}, {-220.0f, -380.0f, 0.0f}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UI_Misc::KeepFlagOnScreen(c.landing), c.flag) << c.landing.x << "," << c.landing.y;
+  UIManager::ResetStatics();
 }
 
 }  // namespace
