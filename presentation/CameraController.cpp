@@ -116,6 +116,14 @@ void CameraController::Wire() {
   };
   if (!GameController::HasInstance()) return;
   GameController* game = GameController::Instance();
+  // The ball turns to face the camera and relights as the ball view swings round it.
+  if (Ball* b = game->ball.Get()) {
+    if (rotateHandler_ >= 0) OnCameraRotate.Remove(rotateHandler_);
+    engine::Ref<Ball> weakBall(b);
+    rotateHandler_ = OnCameraRotate.Add([weakBall](float f) {
+      if (Ball* target = weakBall.Get()) target->BallRotateLerp(f);
+    });
+  }
   if (PlayerAnimator* kicker = game->playerAnimator.Get()) {
     kicker->showShakeTween.Set([self] {
       if (CameraController* c = self.Get()) c->ShowShakeTween();

@@ -140,5 +140,6 @@ class CameraController : public engine::Component {
   void OpenView(Timer& timer, float length);
   void CloseView(Timer& timer, float length);
   void ViewClosed(Timer& timer);
+  int rotateHandler_ = -1;  // the ball's turn on OnCameraRotate (-1: none)
   static inline engine::Ref<CameraController> current_;
 };

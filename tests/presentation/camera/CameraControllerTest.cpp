@@ -182,6 +182,9 @@ TEST_F(CameraRig, AFullyOpenViewStaysOutAndReopeningEndsAtOnceOnTheEndPose) {
   EXPECT_FALSE(cam->IsNormalCamera());
   EXPECT_NEAR(glm::length(Pos() - cam->UnlockEndPos), 0.0f, 1e-3f);
   EXPECT_NEAR(lastBlend, 1.0f, 1e-4f);
+  // The ball has turned round to face the camera with the view.
+  const engine::Quat turned = engine::math::Euler(Vec3(0, -180, 0));
+  EXPECT_NEAR(std::fabs(glm::dot(scene->ball->transform().LocalRotation(), turned)), 1.0f, 1e-4f);
   cam->SetBallFeature();
   Seconds(1.0f / 60.0f);
   EXPECT_NEAR(glm::length(Pos() - cam->UnlockEndPos), 0.0f, 1e-3f);
