@@ -12,7 +12,6 @@
 #include "game/GameController.h"
 #include "game/UI_Loading.h"
 #include "game/shared/Tools.h"
-#include "ui/UIInterfaceDrawing.h"
 #include "ui/UI_Base.h"
 #include "ui/UI_DistanceSlider.h"
 
@@ -38,7 +37,6 @@ void UIManager::Init() {
   clickSoundId_ = system.onClickDelivered.Add([](engine::GameObject*) {
     if (playButtonSound) playButtonSound();
   });
-  EnsureInterfaceDrawn();
   LinkController(true);
 }
 

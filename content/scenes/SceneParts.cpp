@@ -9,7 +9,6 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "game/shared/UIController.h"
-#include "ui/UIInterfaceDrawing.h"
 
 namespace content {
 
@@ -27,9 +26,6 @@ engine::GameObject* BuildInterfaceRoot(engine::GameObject* parent) {
 
 engine::ui::UIProgressBar* BuildLoadingBar(engine::GameObject* parent, const std::string& name, float y) {
   using engine::ui::UISprite;
-  // Nothing under a root is drawn until the renderer draws the interface: the start scene has
-  // no screen manager to ask for it, so the bar does.
-  EnsureInterfaceDrawn();
   auto* bar = engine::GameObject::Create(name, parent);
   bar->SetLayer(kInterfaceLayer);
   // Above every screen of the scene while it loads.

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameController.h"
@@ -29,8 +30,7 @@ struct Rgb {
   int r, g, b;
 };
 
-// The game interface over an empty frame in a real window, with the renderer in place before the
-// screens are made, as in the game: the screen manager has the interface drawn.
+// The game interface over an empty frame in a real window, drawn as the game draws it.
 class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
@@ -48,6 +48,7 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     runtime_->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
     Window* w = window_.get();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([w] { return w->DrawableSize(); }));
+    ui::UIRenderer::Install(*renderer_);  // as the game's set-up does
     BuildScope scope;
     auto* object = GameObject::Create("GameController");
     object->AddComponent<MissionManager>();
