@@ -152,6 +152,12 @@ float RoadManager::PieceZ(int index) const {
   return piece ? piece->transform().LocalPosition().z : 0.0f;
 }
 
+int RoadManager::MaxMoves() const {
+  // Whole loops go in one move, so a sound layout needs at most a loop of single moves more; a
+  // broken one (a missing piece) must not hang the frame.
+  return 2 * ROAD_TYPE + 2;
+}
+
 void RoadManager::RecomputeWindow() {
   start_Z = PieceZ(curIndex);
   end_Z = PieceZ(curIndex + 1);
@@ -229,7 +235,7 @@ void RoadManager::UpdateRoad() {
     if (v.z < 0.0f) return;
     const float landing = PredictLandingZ();
     if (landing >= updateDistance && landing > end_Z) {
-      while (landing > end_Z) {
+      for (int guard = MaxMoves(); landing > end_Z && guard > 0; --guard) {
         MoveForward(landing);
         RecomputeWindow();
       }
@@ -242,18 +248,21 @@ void RoadManager::UpdateRoad() {
   const float d = local.z;
   if (d < updateDistance) return;
   if (d > end_Z) {
-    while (d > end_Z) {
+    for (int guard = MaxMoves(); d > end_Z && guard > 0; --guard) {
       MoveForward(d);
       RecomputeWindow();
     }
   } else if (d < start_Z) {
-    while (d < start_Z) {
+    for (int guard = MaxMoves(); d < start_Z && guard > 0; --guard) {
       MoveBackward(d);
       RecomputeWindow();
     }
   } else {
     return;
   }
+  if (d > end_Z || d < start_Z)
+    engine::Log::Warn("RoadManager: the road window did not reach the ball at z " + std::to_string(d) +
+                      " (a road piece is missing)");
   AfterMove();
 }
 

@@ -90,6 +90,7 @@ class RoadManager : public engine::Component {
 
  private:
   void RecomputeWindow();
+  int MaxMoves() const;
   void ShiftPiece(int piece, float dz, bool moved);
   void MoveForward(float d);
   void MoveBackward(float d);

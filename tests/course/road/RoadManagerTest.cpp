@@ -319,3 +319,17 @@ TEST_F(RoadWindow, TheSkyScrollsAndIsLeftUntouchedWhenTheRoadGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoadWindow, AMissingPieceDoesNotHangTheRoad) {
+  Build();
+  for (GameObject* piece : pieces) engine::DestroyImmediate(piece);
+  pieces.clear();
+  BallAt({0, 5, 20000});
+  engine::LogCapture log;
+  road->UpdateRoad();  // returns: the moves are bounded
+  EXPECT_TRUE(log.Contains("a road piece is missing"));
+}
+
+}  // namespace
