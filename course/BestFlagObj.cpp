@@ -6,24 +6,16 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/GameController.h"
 #include "progression/PlayerPrefsManager.h"
 
 void BestFlagObj::Awake() {
   current_.Reset(this);
   if (!m_tra) m_tra = &transform();
   if (!MainCam) MainCam.Reset(engine::Camera::Main());
-  if (GameController::HasInstance()) {
-    engine::Ref<BestFlagObj> self(this);
-    GameController::Instance()->links.course.hideBestFlag = [self] {
-      if (BestFlagObj* flag = self.Get()) flag->HideBest();
-    };
-  }
 }
 
 void BestFlagObj::OnDestroy() {
   if (current_.Get() == this) current_.Reset();
-  if (GameController::HasInstance()) GameController::Instance()->links.course.hideBestFlag = nullptr;
 }
 
 void BestFlagObj::ShowBest() {

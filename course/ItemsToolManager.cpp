@@ -22,6 +22,15 @@
 
 void ItemsToolManager::Awake() {
   SceneSingleton<ItemsToolManager>::Awake();
+  Wire();
+}
+
+// Also on the first frame: the game controller may be created after the spawner.
+void ItemsToolManager::Start() {
+  Wire();
+}
+
+void ItemsToolManager::Wire() {
   if (Instance() != this) return;
   engine::Ref<ItemsToolManager> self(this);
   BallLinks::simulateAirItemPath = [self](engine::Rigidbody& body, engine::Vec3 force) {

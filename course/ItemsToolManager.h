@@ -57,9 +57,11 @@ class ItemsToolManager : public SceneSingleton<ItemsToolManager> {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
+  void Wire();
   void CreateGroundItem(ItemPosInfo& point);
   void DrawMoneyIndices();
   float BallZ() const;

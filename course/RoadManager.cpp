@@ -110,6 +110,11 @@ void RoadManager::Wire() {
   links.course.updateRoadPoint = [self] {
     if (RoadManager* r = self.Get()) r->UpdateRoadPoint();
   };
+  // The flag may be hidden (and so asleep) when the controller appears: the road answers for it.
+  links.course.hideBestFlag = [self] {
+    if (RoadManager* r = self.Get())
+      if (BestFlagObj* flag = r->BestObj.Get()) flag->HideBest();
+  };
 }
 
 void RoadManager::Start() {
@@ -127,6 +132,7 @@ void RoadManager::OnDestroy() {
     GameLinks& links = GameController::Instance()->links;
     links.course.resetRoad = nullptr;
     links.course.updateRoadPoint = nullptr;
+    links.course.hideBestFlag = nullptr;
   }
 }
 
