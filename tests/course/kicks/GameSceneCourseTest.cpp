@@ -44,6 +44,10 @@ TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
   PlayerPrefsManager::SetGuide_Swing(false);
   PlayerPrefsManager::SetMaxDistance(400);
 
+  // The course and the rig first, the controller after them: the links fill on the first frame.
+  engine::GameObject* world = engine::GameObject::Create("World", scene);
+  RoadManager* road = content::BuildCourse(world)->GetComponent<RoadManager>();
+  CameraController* cam = content::BuildCameraRig(scene)->GetComponent<CameraController>();
   GameController* game = nullptr;
   {
     engine::BuildScope scope;
@@ -51,9 +55,6 @@ TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
     controllerObject->AddComponent<MissionManager>();
     game = controllerObject->AddComponent<GameController>();
   }
-  engine::GameObject* world = engine::GameObject::Create("World", scene);
-  RoadManager* road = content::BuildCourse(world)->GetComponent<RoadManager>();
-  CameraController* cam = content::BuildCameraRig(scene)->GetComponent<CameraController>();
   engine::GameObject* kicker = content::BuildKicker(world);
   kicker->transform().SetPosition({-0.9f, 20.2f, -1.4f});
   game->playerAnimator.Reset(kicker->GetComponent<PlayerAnimator>());
