@@ -1,6 +1,7 @@
 // The game interface's cost in whole windowed frames of the game scene at 480 × 800: the main
 // screen, a flight with the distance bars and the judgement, and the result dialog. Counts the
-// interface's draw calls and the share of the frame's render time spent drawing it.
+// interface's draw calls and its share of the frame's render time: measured inside its overlay
+// (draw list and batch submission), and as the difference to the same frames without it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
@@ -76,12 +78,28 @@ void BM_UIScreensWindowedFrame(benchmark::State& state) {
     drawCalls = renderer->LastFrameStats().drawCalls;
   }
   const double n = static_cast<double>(state.iterations());
+  // The same frames without the interface: the difference includes the rasterising of its
+  // quads, which happens after the overlay callback returns.
+  const int uiDrawCalls = ui::UISystem::Get().LastStats().drawCalls;
+  const int uiWidgets = ui::UISystem::Get().LastStats().widgets;
+  ui::UIRoot* root = ui::UIRoot::First();
+  if (root) root->SetEnabled(false);
+  double bareMs = 0.0;
+  for (int i = 0; i < 120; ++i) {
+    runtime->Frame(1.0f / 60.0f);
+    window->SwapBuffers();
+    bareMs += renderer->LastFrameStats().renderMs;
+  }
+  bareMs /= 120.0;
+  if (root) root->SetEnabled(true);
   state.counters["ui_ms"] = uiMs / n;
   state.counters["render_ms"] = renderMs / n;
   state.counters["ui_share_pct"] = renderMs > 0 ? 100.0 * uiMs / renderMs : 0.0;
   state.counters["draw_calls"] = drawCalls;
-  state.counters["ui_draw_calls"] = ui::UISystem::Get().LastStats().drawCalls;
-  state.counters["ui_widgets"] = ui::UISystem::Get().LastStats().widgets;
+  state.counters["render_ms_without_ui"] = bareMs;
+  state.counters["ui_share_by_difference_pct"] = renderMs > 0 ? 100.0 * (renderMs / n - bareMs) / (renderMs / n) : 0.0;
+  state.counters["ui_draw_calls"] = uiDrawCalls;
+  state.counters["ui_widgets"] = uiWidgets;
   runtime.reset();
   UIManager::ResetStatics();
 }
