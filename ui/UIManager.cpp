@@ -42,6 +42,7 @@ void UIManager::Init() {
 
 void UIManager::Start() {
   if (!MainCam.Get()) MainCam.Reset(engine::Camera::Main());
+  LinkController(true);  // again, for a controller made after the manager
 }
 
 void UIManager::Update() {

@@ -47,6 +47,8 @@ class UI_Accounts : public UI_Popup {
 
  protected:
   void Init() override;
+  // Links again, for a controller made after the screen.
+  void Start() override { LinkController(true); }
   void OnDestroy() override;
 
  private:

@@ -50,6 +50,8 @@ class UI_DistanceSlider : public UI_Normal {
 
  protected:
   void Init() override;
+  // Links again, for a controller made after the screen.
+  void Start() override { LinkController(true); }
   void OnDestroy() override;
 
  private:

@@ -21,6 +21,7 @@ void UI_Menu::Init() {
 }
 
 void UI_Menu::Start() {
+  LinkController(true);  // again, for a controller made after the screen
   UpdateGoldDirectly();
 }
 

@@ -81,6 +81,8 @@ class UI_Misc : public UI_Normal {
 
  protected:
   void Init() override;
+  // Links again, for a controller made after the screen.
+  void Start() override { LinkController(true); }
   void OnDestroy() override;
 
  private:

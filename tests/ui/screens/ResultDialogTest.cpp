@@ -245,11 +245,32 @@ TEST_F(Interface, RewardIconsFlyBetweenTransformsAndCallBackTheLastRequest) {
   EXPECT_EQ(effect->EffectIndex.front(), 2);
 }
 
+// Scenes built in other orders than the game's.
+class OtherScenes : public RuntimeTest {};
+
+TEST_F(OtherScenes, AControllerMadeAfterTheScreensIsLinkedByTheFirstFrame) {
+  content::RegisterAll();
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  UIManager::ResetStatics();
+  content::BuildGameInterface(content::BuildInterfaceRoot());
+  auto* object = GameObject::Create("GameController");
+  object->AddComponent<MissionManager>();
+  GameController* gc = object->AddComponent<GameController>();
+  EXPECT_FALSE(gc->links.hud.showResult);
+  Frames(1);
+  EXPECT_TRUE(gc->links.hud.showResult);
+  EXPECT_TRUE(gc->links.hud.sliderShow);
+  EXPECT_TRUE(gc->links.accounts.setGoldAndType);
+  EXPECT_TRUE(gc->links.screens.resetUI);
+  EXPECT_TRUE(gc->links.screens.updateGoldDynamicly);
+  UIManager::ResetStatics();
+}
+
 // The game scene's loading screen under the same root: shown by the manager, the back key and
 // the main screen's decoration wait for it.
-class WithLoading : public RuntimeTest {};
 
-TEST_F(WithLoading, TheLoadingScreenHoldsTheBackKeyAndTheTapHint) {
+TEST_F(OtherScenes, TheLoadingScreenHoldsTheBackKeyAndTheTapHint) {
   content::RegisterAll();
   PlayerPrefs::Close();
   PlayerPrefs::DeleteAll();
