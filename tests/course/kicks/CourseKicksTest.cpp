@@ -34,6 +34,7 @@ TEST(CourseKicks, TwentyKicksMeetCarsPadsBoardsAndCoins) {
   int cars = 0, pads = 0, coins = 0, boards = 0, landed = 0;
   for (int kick = 0; kick < 20; ++kick) {
     const size_t goldBefore = scene.EventsOf("gold").size();
+    const size_t analyticsBefore = scene.EventsOf("analytics").size();
     const int boardsBefore = log.Count("Road board jump");
     std::array<int, GameDefine::COUNT> profileBefore{};
     for (int k : kinds) profileBefore[static_cast<size_t>(k)] = PlayerPrefsManager::GetMissionValue(k);
@@ -55,6 +56,15 @@ TEST(CourseKicks, TwentyKicksMeetCarsPadsBoardsAndCoins) {
     const int kickPads = missions->MissionValues[GameDefine::HIT_TRAMP];
     EXPECT_EQ(kickCars, static_cast<int>(scene.ball->movedCars.size())) << "kick " << kick;
     EXPECT_EQ(missions->MissionValues[GameDefine::ONCE_HIT_TRAMP], kickPads);
+    // Every ground coin and pad taken is in the stream as an item event naming its road piece.
+    int itemEvents = 0;
+    const auto analytics = scene.EventsOf("analytics");
+    for (size_t i = analyticsBefore; i < analytics.size(); ++i)
+      if (analytics[i]["title"] == "ItemTools") {
+        ++itemEvents;
+        EXPECT_EQ(analytics[i]["name"].get<std::string>().rfind("Road_", 0), 0u);
+      }
+    EXPECT_GE(itemEvents, kickPads) << "kick " << kick;
     cars += kickCars;
     pads += kickPads;
     coins += pickups;
