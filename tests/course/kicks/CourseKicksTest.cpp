@@ -19,6 +19,7 @@ namespace {
 TEST(CourseKicks, TwentyKicksMeetCarsPadsBoardsAndCoins) {
   balltest::KickScene scene(21);
   engine::LogCapture log;
+  scene.ground.root->SetActive(false);  // the course's own hill, floors and walls carry the ball
   engine::Scene& active = scene.runtime->Scenes().ActiveScene();
   engine::GameObject* world = engine::GameObject::Create("World", active);
   content::BuildCourse(world);
