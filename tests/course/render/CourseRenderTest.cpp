@@ -13,6 +13,7 @@
 #include "content/scenes/SceneParts.h"
 #include "course/BestFlagObj.h"
 #include "course/RoadManager.h"
+#include "engine/platform/LaunchOptions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -169,6 +170,32 @@ TEST_F(CourseRender, ALandingWithTheRecordFlagInView) {
       orange += c.r > 0.85f && c.g > 0.4f && c.g < 0.65f && c.b < 0.25f;
     }
   EXPECT_GT(orange, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The same course at low quality: three pieces, no detail objects, near scenery culled at 200 m.
+class CourseRenderLow : public CourseRender {
+ protected:
+  void SetUp() override {
+    engine::LaunchOptions::Current().quality = "low";
+    CourseRender::SetUp();
+  }
+  void TearDown() override {
+    CourseRender::TearDown();
+    engine::LaunchOptions::Current().quality.reset();
+  }
+};
+
+TEST_F(CourseRenderLow, TheShortLoopStillLooksFinished) {
+  EXPECT_EQ(road->ROAD_TYPE, 3);
+  ExpectAScene(Shot("course_low_start.png"), "low start");
+  scene->ball->ballRigid->SetKinematic(true);
+  scene->ball->transform().SetPosition({0, 40, 300});
+  Pose({0, 55, 270}, 28.0f);
+  ExpectAScene(Shot("course_low_flight.png"), "low flight");
 }
 
 }  // namespace
