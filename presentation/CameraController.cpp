@@ -220,6 +220,8 @@ void CameraController::CameraFixedUpdate() {
 }
 
 void CameraController::ResetCamera() {
+  // A start of following still waiting for the kicker belongs to the kick being reset.
+  CancelInvoke("ChangeStateToFollow");
   transform().SetLocalPosition(cameraStartPoint);
   transform().SetLocalEulerAngles(cameraStartEular);
   lastPos = engine::Vec3(0.0f);

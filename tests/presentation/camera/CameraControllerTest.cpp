@@ -154,6 +154,12 @@ TEST_F(CameraRig, APositiveKickWaitDelaysFollowing) {
   EXPECT_EQ(cam->state, State::None);
   Seconds(0.3f);
   EXPECT_EQ(cam->state, State::Low);
+  // A reset while the start is still waiting cancels it.
+  cam->ResetCamera();
+  cam->ChangeCameraViewToFollow();
+  cam->ResetCamera();
+  Seconds(0.7f);
+  EXPECT_EQ(cam->state, State::None);
 }
 
 TEST_F(CameraRig, AFeatureViewClosedHalfWayReturnsFromWhereItStands) {
