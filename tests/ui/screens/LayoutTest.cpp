@@ -96,8 +96,8 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
 };
 
 TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
-  for (const char* name : {"Top", "settingObj", "ballButton", "missionButton", "characterButton", "arrowButton",
-                           "UILightObj"})
+  for (const char* name :
+       {"Top", "settingObj", "ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
     ExpectOnScreen(name);
   const Box gold = Bounds("Top");
   EXPECT_FALSE(gold.Overlaps(Bounds("settingObj")));
@@ -105,8 +105,11 @@ TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
   for (const char* a : entries) {
     EXPECT_FALSE(Bounds(a).Overlaps(gold)) << a;
     EXPECT_FALSE(Bounds(a).Overlaps(Bounds("settingObj"))) << a;
-    for (const char* b : entries)
-      if (a != b) EXPECT_FALSE(Bounds(a).Overlaps(Bounds(b))) << a << " / " << b;
+    for (const char* b : entries) {
+      if (a != b) {
+        EXPECT_FALSE(Bounds(a).Overlaps(Bounds(b))) << a << " / " << b;
+      }
+    }
   }
 }
 
@@ -133,7 +136,8 @@ TEST_P(Layout, TheResultCardFitsAndItsButtonsStandApart) {
   EXPECT_FALSE(Bounds("gold_Label").Overlaps(Bounds("collectButton")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::Values(Vec2(480.0f, 800.0f), Vec2(1080.0f, 1920.0f),
-                                                            Vec2(720.0f, 1280.0f), Vec2(1200.0f, 1600.0f)));
+INSTANTIATE_TEST_SUITE_P(Screens, Layout,
+                         ::testing::Values(Vec2(480.0f, 800.0f), Vec2(1080.0f, 1920.0f), Vec2(720.0f, 1280.0f),
+                                           Vec2(1200.0f, 1600.0f)));
 
 }  // namespace
