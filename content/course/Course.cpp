@@ -227,10 +227,10 @@ void ThemeHarbour(Piece& p) {
   int v = p.index;
   for (float z = 10.0f; z < p.length - 10.0f; z += 16.0f)
     for (float side : {-1.0f, 1.0f})
-      for (int stack = 0; stack < 2; ++stack)
-        p.Prop(p.buildings, "Container", course::ContainerMesh(v++),
-               {side * (36.0f + 3.0f * static_cast<float>(v % 3)), 2.6f * stack, z}, 0.0f, {0, 1.3f, 0},
-               {2.6f, 2.6f, 12.0f}, GameDefine::HIT_CONTAINER);
+      for (int stack = 0; stack < 2; ++stack, ++v)
+        p.Prop(p.buildings, "Container", course::ContainerMesh(v),
+               {side * (36.0f + 3.0f * static_cast<float>(v % 3)), 2.6f * static_cast<float>(stack), z}, 0.0f,
+               {0, 1.3f, 0}, {2.6f, 2.6f, 12.0f}, GameDefine::HIT_CONTAINER);
   for (float z = 50.0f; z < p.length; z += 90.0f)
     p.Prop(p.buildings, "WaterTank", course::WaterTankMesh(), {60.0f, 0, z}, 0.0f, {0, 5.5f, 0}, {5.6f, 11.0f, 5.6f},
            GameDefine::HIT_WATERTANK);

@@ -52,8 +52,11 @@ TEST(CameraRules, CullingDistancesByQualityAndUpgradeLevel) {
     const auto d = CameraController::CullDistances(c.fx, c.level);
     for (int layer : {14, 18, 22}) EXPECT_FLOAT_EQ(d[static_cast<size_t>(layer)], c.nearLayers) << c.level;
     EXPECT_FLOAT_EQ(d[23], c.trees);
-    for (int layer = 0; layer < 32; ++layer)
-      if (layer != 14 && layer != 18 && layer != 22 && layer != 23) EXPECT_EQ(d[static_cast<size_t>(layer)], 0.0f);
+    for (int layer = 0; layer < 32; ++layer) {
+      if (layer != 14 && layer != 18 && layer != 22 && layer != 23) {
+        EXPECT_EQ(d[static_cast<size_t>(layer)], 0.0f) << layer;
+      }
+    }
   }
 }
 
