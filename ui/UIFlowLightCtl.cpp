@@ -5,6 +5,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIAtlas.h"
 
+engine::AnimationCurve UIFlowLightCtl::DefaultCurve() {
+  engine::AnimationCurve c;
+  c.AddKey(0.0f, 0.0f);
+  c.AddKey(0.25f, 1.0f);
+  c.AddKey(0.5f, 0.0f);
+  c.AddKey(1.0f, 0.0f);
+  return c;
+}
+
 void UIFlowLightCtl::Awake() {
   sp.Reset(GetComponent<UISpriteFlowLight>());
   UISpriteFlowLight* sprite = sp.Get();

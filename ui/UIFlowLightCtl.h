@@ -30,7 +30,8 @@ class UIFlowLightCtl : public engine::Component {
   float mUvSpeed = 0.02f;
   float mDuration = 3.0f;
   float mPower = 1.0f;
-  engine::AnimationCurve curve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 0.0f);
+  // Brightness over one cycle: a flash in its first half, then a rest.
+  engine::AnimationCurve curve = DefaultCurve();
   float mUvAdd = 0.0f;
   float timeCount = 0.0f;
   float powerVal = 0.0f;
@@ -41,6 +42,8 @@ class UIFlowLightCtl : public engine::Component {
 
   // Whether effects are shown on this device (QualityManager.WillShowFx); all shown until set.
   static inline std::function<bool()> willShowFx;
+
+  static engine::AnimationCurve DefaultCurve();
 
   void PlayFlow();
   void StopFlow();

@@ -18,6 +18,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/UI_Loading.h"
 #include "ui/UIBannerSpace.h"
+#include "ui/UIFlowLightCtl.h"
 #include "ui/UIManager.h"
 #include "ui/UIWidgetFit.h"
 #include "ui/UI_Accounts.h"
@@ -361,7 +362,13 @@ UI_Accounts* BuildAccounts(GameObject* root) {
   gold->outlineWidth = 3.0f;
 
   GameObject* collect = Node("collectButton", card, {0.0f, -48.0f});
-  Sprite(collect, "back", "button_g01", 310, 80, 5, Vec2(0.0f), UISprite::Type::Sliced);
+  // The collect button carries a sweeping sheen.
+  auto* collectBack = Node("back", collect)->AddComponent<UISpriteFlowLight>();
+  collectBack->SetSpriteName("button_g01");
+  collectBack->type = UISprite::Type::Sliced;
+  collectBack->SetSize(310, 80);
+  collectBack->depth = 5;
+  collectBack->gameObject().AddComponent<UIFlowLightCtl>()->mPower = 0.45f;
   UILabel* collectLabel = Label(collect, "collectLabel", "Collect ~$ 0", 32, 280, 48, 7, {0.0f, 3.0f});
   collect->AddComponent<UICollider>()->SetBox(Vec2(0.0f), {310.0f, 80.0f});
 
