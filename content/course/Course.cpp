@@ -134,6 +134,17 @@ void BuildGround(Piece& p, Color ground, Color farGround) {
     s.Box({side * 64.5f, -0.02f, mid}, {70.0f, 0.1f, L}, ground);
     s.Box({side * 329.5f, -0.04f, mid}, {460.0f, 0.1f, L}, farGround);
   }
+  // The far ground's pattern (fields, plots, floes), flat on the ground layer so it still shows
+  // from high up, where the roadside props are culled.
+  const Color shades[3] = {Color::Lerp(farGround, Color::White(), 0.18f), Color::Lerp(farGround, Color::Black(), 0.12f),
+                           Color::Lerp(ground, farGround, 0.5f)};
+  for (float side : {-1.0f, 1.0f})
+    for (float z = 10.0f; z < L - 20.0f; z += 50.0f)
+      for (float x = 110.0f; x < 520.0f; x += 70.0f) {
+        if (p.dice.Next() < 0.35f) continue;
+        const float w = p.dice.Range(30.0f, 60.0f), d = p.dice.Range(25.0f, 45.0f);
+        s.Box({side * (x + w * 0.5f), -0.015f, z + d * 0.5f}, {w, 0.05f, d}, shades[p.dice.Int(3)]);
+      }
   GameObject* g = MeshObject("Ground", p.root, s.Build(), Vec3(0.0f), Layers::Receiver);
   (void)g;
 }

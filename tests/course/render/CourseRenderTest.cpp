@@ -135,6 +135,14 @@ TEST_F(CourseRender, FlightsOverEachTheme) {
   }
 }
 
+TEST_F(CourseRender, AHighFlightLooksDownOnTheRoad) {
+  scene->ball->ballRigid->SetKinematic(true);
+  scene->ball->transform().SetPosition({0, 400, 1400});
+  road->UpdateRoadPoint();
+  Pose({0, 420, 1380}, 65.0f);
+  ExpectAScene(Shot("course_flight_high.png"), "high");
+}
+
 TEST_F(CourseRender, TheCameraFollowsAKickDownTheRoad) {
   scene->FreezeSweepAt(0.0f);
   scene->ball->SwingTheBall();
