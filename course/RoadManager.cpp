@@ -362,6 +362,8 @@ void RoadManager::UpdateClouds() {
     nearstIndex = (nearstIndex + 1) % count;
   }
   // Face the camera, then drift.
+  if (!camTrans)
+    if (engine::Camera* cam = engine::Camera::Main()) camTrans.Reset(&cam->transform().Root()->gameObject());
   engine::Vec3 toCamera(0.0f);
   if (engine::GameObject* cam = camTrans.Get()) toCamera = cam->transform().LocalPosition() - ballLocal;
   const engine::Vec3 facing(0.0f, toCamera.y, toCamera.z);
