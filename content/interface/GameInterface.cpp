@@ -165,7 +165,7 @@ GameObject* BuildTapHint(GameObject* root) {
   GameObject* holder = Node("Holder", hint);
   Anchor(holder, UIAnchor::Side::Bottom, {0.0f, 90.0f});
   holder->AddComponent<UIBannerSpace>()->baseOffset = 90.0f;  // stays above the host's banner
-  UILabel* label = Label(holder, "tapHint", "TAP TO KICK!", 40, 420, 56, 2);
+  UILabel* label = Label(holder, "tapHint", "TAP TO KICK!", 40, 300, 56, 2);
   label->color = kWhite;
   auto* pulse = label->gameObject().AddComponent<TweenScale>();
   pulse->from = Vec3(1.0f);
@@ -216,6 +216,7 @@ UI_DistanceSlider* BuildDistanceSlider(GameObject* root, const std::vector<GameO
   goalTween->from = Vec3(240.0f, -4.0f, 0.0f);
   goalTween->to = Vec3(162.0f, -4.0f, 0.0f);
 
+  panel->AddComponent<ScaleUI>();  // narrow screens shrink the bars
   auto* posTween = Tween<TweenPosition>(panel, 0.35f, UITweener::Method::EaseInOut);
   posTween->from = Vec3(0.0f, kShownY, 0.0f);
   posTween->to = Vec3(0.0f, 560.0f, 0.0f);
@@ -349,7 +350,10 @@ UI_Accounts* BuildAccounts(GameObject* root) {
   UISprite* dim = FullScreen(dialog, "backdrop", Vec4(kInk.r, kInk.g, kInk.b, 0.62f), 1);
   dim->gameObject().AddComponent<UICollider>();  // swallows taps around the card
 
-  GameObject* card = Node("card", dialog, {0.0f, 10.0f});
+  // Screens narrower than 480 : 800 shrink the card; the pop-in scales inside that.
+  GameObject* fit = Node("fit", dialog, {0.0f, 10.0f});
+  fit->AddComponent<ScaleUI>();
+  GameObject* card = Node("card", fit);
   auto* scale = Tween<TweenScale>(card, 0.3f);
   scale->from = Vec3(0.6f);
   scale->to = Vec3(1.0f);

@@ -138,6 +138,6 @@ TEST_P(Layout, TheResultCardFitsAndItsButtonsStandApart) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(Vec2(480.0f, 800.0f), Vec2(1080.0f, 1920.0f), Vec2(720.0f, 1280.0f),
-                                           Vec2(1200.0f, 1600.0f)));
+                                           Vec2(1200.0f, 1600.0f), Vec2(1080.0f, 2340.0f)));
 
 }  // namespace
