@@ -333,3 +333,35 @@ TEST_F(RoadWindow, AMissingPieceDoesNotHangTheRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoadWindow, CloudsLeftBehindGoToTheFrontAndAllDriftAndFaceTheCamera) {
+  Build();
+  ASSERT_EQ(road->moveCloudArray.size(), 4u);
+  std::vector<Vec3> start;
+  for (auto& c : road->moveCloudArray) start.push_back(c->transform().LocalPosition());
+  for (size_t i = 0; i < start.size(); ++i) {
+    EXPECT_GE(start[i].z, 400.0f * static_cast<float>(i) + 400.0f);
+    EXPECT_LT(start[i].z, 400.0f * static_cast<float>(i) + 600.0f);
+    EXPECT_NEAR(start[i].y, 80.0f, 20.0f + 1e-4f);
+  }
+  GameObject* rig = GameObject::Create("rig");
+  rig->transform().SetLocalPosition({0, 60, 900});
+  road->camTrans.Reset(rig);
+  BallAt({30, 5, 1000}, {0, 0, 0});
+  runtime().RunFrames(1);
+  const Vec3 first = road->moveCloudArray[0]->transform().LocalPosition();
+  EXPECT_GE(first.z, start[3].z + 400.0f);  // behind the ball by more than 200: to the front
+  EXPECT_LT(first.z, start[3].z + 600.0f);
+  EXPECT_EQ(road->nearstIndex, 1);
+  const Vec3 second = road->moveCloudArray[1]->transform().LocalPosition();
+  EXPECT_FLOAT_EQ(second.z, start[1].z);
+  EXPECT_NEAR(second.x, start[1].x - 10.0f / 60.0f, 1e-3f);  // drifting at 10 m/s
+  // Turned so the road's forward axis points at the camera's height and distance.
+  const Vec3 toCamera = glm::normalize(
+      Vec3(0, 60 - scene->ball->transform().LocalPosition().y, 900 - scene->ball->transform().LocalPosition().z));
+  EXPECT_NEAR(glm::dot(road->moveCloudArray[2]->transform().Forward(), toCamera), 1.0f, 1e-3f);
+}
+
+}  // namespace
