@@ -20,6 +20,7 @@
 #include "progression/MissionManager.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 #include "ui/UIManager.h"
+#include "ui/UIWidgetFit.h"
 #include "ui/UI_Accounts.h"
 
 using namespace engine;
@@ -93,14 +94,16 @@ TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
   };
-  const Rgb green = pixel(c->x - 140.0f, c->y + 10.0f);
+  // The card shrinks on screens narrower than 480 : 800.
+  const float k = ScaleUI::Scale({static_cast<float>(width_), static_cast<float>(height_)});
+  const Rgb green = pixel(c->x - 140.0f * k, c->y + 10.0f * k);
   EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
   EXPECT_GT(green.g, green.b + 60);
-  const Rgb grey = pixel(c->x - 140.0f, c->y + 94.0f + 10.0f);
+  const Rgb grey = pixel(c->x - 140.0f * k, c->y + (94.0f + 10.0f) * k);
   EXPECT_NEAR(grey.r, grey.g, 30) << grey.r << "," << grey.g << "," << grey.b;
   EXPECT_NEAR(grey.g, grey.b, 40);
   EXPECT_GT(grey.r, 110);
-  const Rgb card = pixel(c->x - 185.0f, c->y);
+  const Rgb card = pixel(c->x - 180.0f * k, c->y);
   EXPECT_GT(card.r, 230);
   EXPECT_GT(card.g, 230);
   EXPECT_GT(card.b, 230);
