@@ -50,19 +50,9 @@ class KickCycles : public ::testing::Test {
     sqlite3_close(db);
     return gold;
   }
-  // The game scene builds its interface: the distance bars come in at the kick tap.
-  bool SceneHasInterface() {
-    GameRun probe = Run("wait 2.5\ntap\nwait 0.5\nquit\n", "none", "probe.jsonl");
-    bool slider = false;
-    for (const auto& e : ReadEvents(dir / "probe.jsonl"))
-      slider = slider || (e["kind"] == "screen" && e["name"] == "UI_DistanceSlider");
-    fs::remove_all(dir / "profile");
-    return probe.exitCode == 0 && slider;
-  }
 };
 
 TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
-  if (!SceneHasInterface()) GTEST_SKIP() << "the game scene does not build its interface (content::BuildGameInterface)";
   const std::string script =
       "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + Cycle("collectButton") + "wait 1\nquit\n";
   GameRun run = Run(script, "desktop", "events.jsonl");
@@ -107,16 +97,29 @@ TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
 }
 
 TEST_F(KickCycles, TheBackKeyDoesNothingWhileTheResultDialogIsUp) {
-  if (!SceneHasInterface()) GTEST_SKIP() << "the game scene does not build its interface (content::BuildGameInterface)";
   const std::string script =
       "wait 3\ntap\nuntil land timeout 90\nuntil screen UI_Accounts timeout 10\nwait 0.5\nback\nwait 0.5\n"
       "click collectButton\nuntil state Normal timeout 30\nquit\n";
   GameRun run = Run(script, "none", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  int shown = 0;
-  for (const auto& e : ReadEvents(dir / "events.jsonl"))
-    if (e["kind"] == "screen" && e["name"] == "UI_Accounts") shown += e["shown"].get<bool>() ? 1 : -1;
-  EXPECT_EQ(shown, 0);  // opened once and closed by the collect button, not by the back key
+  int shown = 0, hidden = 0;
+  long long hiddenAt = -1, paidAt = -1;
+  for (const auto& e : ReadEvents(dir / "events.jsonl")) {
+    if (e["kind"] == "screen" && e["name"] == "UI_Accounts") {
+      if (e["shown"].get<bool>()) {
+        ++shown;
+      } else {
+        ++hidden;
+        hiddenAt = e["frame"].get<long long>();
+      }
+    }
+    if (e["kind"] == "gold" && e["source"] == "kick") paidAt = e["frame"].get<long long>();
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(hidden, 1);
+  // Closed after the payout of the collect button, not by the back key before it.
+  ASSERT_GE(paidAt, 0);
+  EXPECT_GT(hiddenAt, paidAt);
 }
 
 }  // namespace
