@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/scene/Resources.h"
 #include "tests/ball/support/BallScene.h"
 
@@ -362,6 +363,29 @@ TEST_F(RoadWindow, CloudsLeftBehindGoToTheFrontAndAllDriftAndFaceTheCamera) {
   const Vec3 toCamera = glm::normalize(
       Vec3(0, 60 - scene->ball->transform().LocalPosition().y, 900 - scene->ball->transform().LocalPosition().z));
   EXPECT_NEAR(glm::dot(road->moveCloudArray[2]->transform().Forward(), toCamera), 1.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldLabelText, DigitsAndMetresBecomeBarsCentredOnTheObject) {
+  engine::Runtime runtime;
+  auto* label = GameObject::Create("label")->AddComponent<WorldLabel>();
+  label->SetText("1250m");
+  auto* renderer = label->gameObject().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_TRUE(renderer->GetMesh());
+  const engine::Bounds wide = renderer->GetMesh()->bounds;
+  label->SetText("808");  // character cells are centred: a symmetric text sits on the centre
+  EXPECT_NEAR(renderer->GetMesh()->bounds.center.x, 0.0f, 1e-3f);
+  label->SetText("8");
+  const engine::Bounds narrow = renderer->GetMesh()->bounds;
+  EXPECT_GT(wide.extents.x, 4.0f * narrow.extents.x);
+  EXPECT_NEAR(narrow.extents.y, wide.extents.y, 0.1f);
+  label->SetText("");
+  EXPECT_FALSE(renderer->HasGeometry());
+  EXPECT_EQ(label->Text(), "");
 }
 
 }  // namespace
