@@ -5,6 +5,7 @@
 
 #include "ball/Ball.h"
 #include "ball/BallLinks.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -81,6 +82,7 @@ void Ball::OnCarsTriggerEnter(engine::Collider& other) {
   }
   if (!target || !target->CompareTag(CAR_TAG) || !target->ActiveInHierarchy()) return;
   ActiveStateUtil::SetActiveRecursive(target, false);
+  engine::Log::Info("Car smashed: " + target->Name());
   movedCars.emplace_back(target);
   car.Reset(target);
   if (BallLinks::showSmokeFx) BallLinks::showSmokeFx(target->transform().Position());

@@ -2,6 +2,7 @@
 
 #include "ball/Ball.h"
 #include "course/ItemsToolManager.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -57,6 +58,7 @@ void GameItemTool::OnItemFunc(engine::Collider* ballCollider) {
       break;
     case ItemType::Bouncer:
       ball->DoBouncerJump();
+      engine::Log::Info("Bouncer hit");
       CountMission(GameDefine::HIT_TRAMP);
       CountMission(GameDefine::ONCE_HIT_TRAMP);
       logItem();

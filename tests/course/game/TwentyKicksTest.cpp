@@ -49,7 +49,7 @@ TEST(CourseGame, TwentyKicksDownTheCourse) {
                               dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto events = ReadEvents(dir / "events.jsonl");
-  int lands = 0, pickups = 0, items = 0, boardJumps = 0, results = 0;
+  int lands = 0, pickups = 0, items = 0, boardJumps = 0, results = 0, cars = 0, bouncers = 0;
   for (const auto& e : events) {
     const std::string kind = e["kind"];
     if (kind == "land") ++lands;
@@ -59,6 +59,8 @@ TEST(CourseGame, TwentyKicksDownTheCourse) {
       EXPECT_EQ(e["name"].get<std::string>().rfind("Road_", 0), 0u) << "an item names its road piece";
     }
     if (kind == "log" && e["text"].get<std::string>().rfind("Road board jump", 0) == 0) ++boardJumps;
+    if (kind == "log" && e["text"].get<std::string>().rfind("Car smashed: ", 0) == 0) ++cars;
+    if (kind == "log" && e["text"] == "Bouncer hit") ++bouncers;
     if (kind == "screen" && e["name"] == "UI_Accounts" && e["shown"] == true) ++results;
   }
   EXPECT_EQ(lands, 20);
@@ -69,7 +71,9 @@ TEST(CourseGame, TwentyKicksDownTheCourse) {
   // The kicks' counters, folded into the profile as each result closed.
   const auto db = dir / "profile" / "profile.db";
   EXPECT_GT(Pref(db, "missionvalue13"), 0) << "DESTROY_CAR";
+  EXPECT_EQ(Pref(db, "missionvalue13"), cars) << "every smashed car in the stream is counted";
   EXPECT_GT(Pref(db, "missionvalue9"), 0) << "HIT_TRAMP";
+  EXPECT_EQ(Pref(db, "missionvalue9"), bouncers) << "every bouncer hit in the stream is counted";
   EXPECT_EQ(Pref(db, "missionvalue9") > 0, Pref(db, "missionvalue31") > 0) << "ONCE_HIT_TRAMP";
   EXPECT_GT(Pref(db, "missionvalue12"), 0) << "CROSS_GOALPOSTS";
   std::filesystem::remove_all(dir);
