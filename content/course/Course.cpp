@@ -355,13 +355,13 @@ void RoadFurniture(Piece& p) {
   p.Car(lanes[(p.index + 3) % 4], p.length * 0.9f, 180.0f, true);
 
   // Boards: one forward on every piece, a left or a right one on alternate pieces.
-  struct BoardSpec {
+  struct BoardPlacement {
     BoardType type;
     float x, z, yaw;
     float width = 1.0f;  // times the standard 8 m deck
   };
   // A ramp across the whole carriageway, then single-lane ones.
-  std::vector<BoardSpec> boards{{BoardType::forward, 0.0f, p.length * 0.3f, 0.0f, 5.0f},
+  std::vector<BoardPlacement> boards{{BoardType::forward, 0.0f, p.length * 0.3f, 0.0f, 5.0f},
                                 {BoardType::forward, lanes[(p.index + 2) % 4], p.length * 0.5f, 0.0f},
                                 {BoardType::forward, 0.0f, p.length * 0.8f, 0.0f, 5.0f}};
   if (p.index % 2 == 0)
@@ -369,7 +369,7 @@ void RoadFurniture(Piece& p) {
   else
     boards.push_back({BoardType::right, 8.0f, p.length * 0.7f, -90.0f});
   if (p.index == 0) boards.push_back({BoardType::right, 12.0f, p.length * 0.85f, -90.0f});
-  for (const BoardSpec& b : boards) {
+  for (const BoardPlacement& b : boards) {
     GameObject* board =
         MeshObject("RoadBoard", p.near, course::BoardMesh(), {b.x, 0, b.z}, Layers::Near, {0, b.yaw, 0});
     board->transform().SetLocalScale({b.width, 1.0f, 1.0f});

@@ -19,7 +19,7 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
 #include "game/shared/GameDefine.h"
-#include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/engine/render/frames/SharedWindowSuite.h"
 
 namespace {
 
@@ -62,15 +62,11 @@ Silhouette Measure(const Frame& f) {
   return s;
 }
 
-class CharacterRenderTest : public ::testing::Test {
+class CharacterRenderTest : public testgl::SharedWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testgl::OpenWindow(&why_).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << why_;
+    SharedWindowSuite::SetUp();
+    if (IsSkipped()) return;
     runtime_ = std::make_unique<Runtime>();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([] { return window_->DrawableSize(); }));
     content::RegisterAll();
@@ -120,8 +116,6 @@ class CharacterRenderTest : public ::testing::Test {
     }
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string why_;
   std::unique_ptr<Runtime> runtime_;
   Renderer* renderer_ = nullptr;
   Camera* camera_ = nullptr;

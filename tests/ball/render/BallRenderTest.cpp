@@ -14,7 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Resources.h"
 #include "tests/ball/support/BallScene.h"
-#include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/engine/render/frames/SharedWindowSuite.h"
 
 namespace {
 
@@ -61,15 +61,11 @@ void DressTheGround() {
   Shape(engine::MeshBuilder::Cylinder(0.12f, 0.16f, 0.1f, 10, Color::Hex(0xF4F4F4)), Vec3(0, 20.25f, 0));
 }
 
-class BallRenderTest : public ::testing::Test {
+class BallRenderTest : public testgl::SharedWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testgl::OpenWindow(&why_).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << why_;
+    SharedWindowSuite::SetUp();
+    if (IsSkipped()) return;
     scene = std::make_unique<balltest::KickScene>();
     renderer = scene->runtime->AddSystem(std::make_unique<engine::Renderer>([] { return window_->DrawableSize(); }));
     DressTheGround();
@@ -106,8 +102,6 @@ class BallRenderTest : public ::testing::Test {
     return n;
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string why_;
   std::unique_ptr<balltest::KickScene> scene;
   engine::Renderer* renderer = nullptr;
   engine::Camera* camera = nullptr;

@@ -21,7 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "presentation/CameraController.h"
 #include "tests/ball/support/BallScene.h"
-#include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/engine/render/frames/SharedWindowSuite.h"
 
 namespace {
 
@@ -46,15 +46,11 @@ struct Frame {
   }
 };
 
-class CourseRender : public ::testing::Test {
+class CourseRender : public testgl::SharedWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testgl::OpenWindow(&why_).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << why_;
+    SharedWindowSuite::SetUp();
+    if (IsSkipped()) return;
     scene = std::make_unique<balltest::KickScene>();
     renderer = scene->runtime->AddSystem(std::make_unique<engine::Renderer>([] { return window_->DrawableSize(); }));
     engine::Scene& active = scene->runtime->Scenes().ActiveScene();
@@ -100,8 +96,6 @@ class CourseRender : public ::testing::Test {
     EXPECT_LE(renderer->LastFrameStats().drawCalls, 120) << what;
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string why_;
   std::unique_ptr<balltest::KickScene> scene;
   engine::Renderer* renderer = nullptr;
   engine::GameObject* world = nullptr;

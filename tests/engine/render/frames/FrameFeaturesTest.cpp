@@ -12,22 +12,18 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/scene/Runtime.h"
-#include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/engine/render/frames/SharedWindowSuite.h"
 #include "tests/engine/render/frames/TestScene.h"
 
 namespace {
 
 using namespace engine;
 
-class FrameFeaturesTest : public ::testing::Test {
+class FrameFeaturesTest : public testgl::SharedWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testgl::OpenWindow(&why_).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << why_;
+    SharedWindowSuite::SetUp();
+    if (IsSkipped()) return;
     runtime_ = std::make_unique<Runtime>();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([] { return window_->DrawableSize(); }));
     RenderSettings::Reset();
@@ -65,8 +61,6 @@ class FrameFeaturesTest : public ::testing::Test {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string why_;
   std::unique_ptr<Runtime> runtime_;
   Renderer* renderer_ = nullptr;
   Camera* camera_ = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/scene/Runtime.h"
-#include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/engine/render/frames/SharedWindowSuite.h"
 #include "tests/engine/render/frames/TestScene.h"
 
 namespace {
@@ -50,15 +50,11 @@ float Distance(const Color& a, const Color& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-class RenderFrameTest : public ::testing::Test {
+class RenderFrameTest : public testgl::SharedWindowSuite {
  protected:
-  static void SetUpTestSuite() { window_ = testgl::OpenWindow(&why_).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << why_;
+    SharedWindowSuite::SetUp();
+    if (IsSkipped()) return;
     runtime_ = std::make_unique<Runtime>();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([] { return window_->DrawableSize(); }));
   }
@@ -78,8 +74,6 @@ class RenderFrameTest : public ::testing::Test {
       renderer_->SaveScreenshot((std::filesystem::path(dir) / name).string());
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline std::string why_;
   std::unique_ptr<Runtime> runtime_;
   Renderer* renderer_ = nullptr;
 };
