@@ -15,7 +15,9 @@ std::map<std::string, Entry>& Entries() {
 }
 }  // namespace
 
-Registrar::Registrar(const char* name, void (*registration)()) { Entries()[name] = Entry{registration}; }
+Registrar::Registrar(const char* name, void (*registration)()) {
+  Entries()[name] = Entry{registration};
+}
 
 void RegisterAll() {
   for (auto& [name, entry] : Entries()) {

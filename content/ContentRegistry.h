@@ -20,7 +20,7 @@ void RegisterAll();
 
 }  // namespace content
 
-#define LONGSHOT_CONTENT(name)                                                  \
-  static void LongshotContent_##name();                                         \
+#define LONGSHOT_CONTENT(name)                                                                \
+  static void LongshotContent_##name();                                                       \
   static const ::content::Registrar longshotRegistrar_##name(#name, &LongshotContent_##name); \
   static void LongshotContent_##name()

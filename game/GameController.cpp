@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Runtime.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Runtime.h"
 #include "host/MyAnalytics.h"
 #include "host/Platform.h"
 #include "progression/DataCalManager.h"
@@ -34,7 +34,9 @@ void GameController::Awake() {
   FreeUpgradeTime = PlayerPrefsManager::CurFreeUpgradeTime();
 }
 
-void GameController::OnDestroy() { ComponentSingleton<GameController>::OnDestroy(); }
+void GameController::OnDestroy() {
+  ComponentSingleton<GameController>::OnDestroy();
+}
 
 void GameController::Start() {
   // 1. The swing indicator's slide: out by 10 along the parent's x, kept for reuse.
@@ -75,12 +77,17 @@ void GameController::ShowFlag(engine::Vec3 targetPos) {
 
 void GameController::SetCurReward(int distance) {
   curReward = distance;
-  if (MissionManager* missions = CurMissionManager.Get()) missions->UpdateMissionValue(GameDefine::FLY_DISTANCE, distance);
+  if (MissionManager* missions = CurMissionManager.Get())
+    missions->UpdateMissionValue(GameDefine::FLY_DISTANCE, distance);
 }
 
-int GameController::GetFinalReward() { return Economy::GetFinalReward(curReward, CurUnlockMaxBallId()); }
+int GameController::GetFinalReward() {
+  return Economy::GetFinalReward(curReward, CurUnlockMaxBallId());
+}
 
-void GameController::ShowResultPanel() { CallLink(links.accounts.setGoldAndType, false, GetFinalReward()); }
+void GameController::ShowResultPanel() {
+  CallLink(links.accounts.setGoldAndType, false, GetFinalReward());
+}
 
 void GameController::CountSingleCollection() {
   // Single collections wear a free-upgrade offer out after three.
@@ -91,7 +98,9 @@ void GameController::CountSingleCollection() {
   if (++ClickSingleResultTimes >= 3) AutoResetUpgradeAds();
 }
 
-void GameController::AfterPayment(const char* method) { Invoke(method, DELAY_HIDE_TIME); }
+void GameController::AfterPayment(const char* method) {
+  Invoke(method, DELAY_HIDE_TIME);
+}
 
 void GameController::GetReward() {
   if (isOffline) {
@@ -246,14 +255,22 @@ void GameController::QuitGame() {
 
 // ---- Economy getters ----
 
-float GameController::GetForce() const { return Economy::GetForce(PlayerPrefsManager::Stength_Level()); }
-float GameController::GetSpeed() const { return Economy::GetSpeed(PlayerPrefsManager::Speed_Level()); }
-float GameController::GetElastic() const { return Economy::GetElastic(PlayerPrefsManager::Elasticity_Level()); }
+float GameController::GetForce() const {
+  return Economy::GetForce(PlayerPrefsManager::Stength_Level());
+}
+float GameController::GetSpeed() const {
+  return Economy::GetSpeed(PlayerPrefsManager::Speed_Level());
+}
+float GameController::GetElastic() const {
+  return Economy::GetElastic(PlayerPrefsManager::Elasticity_Level());
+}
 float GameController::GetOfflineRatio() const {
   return Economy::GetOfflineRatio(PlayerPrefsManager::Stength_Level(), PlayerPrefsManager::Speed_Level(),
                                   PlayerPrefsManager::Elasticity_Level());
 }
-float GameController::GetMoneyItemRatio() { return Economy::GetMoneyItemRatio(CurUnlockMaxBallId()); }
+float GameController::GetMoneyItemRatio() {
+  return Economy::GetMoneyItemRatio(CurUnlockMaxBallId());
+}
 int GameController::GetLevelCountSum() const {
   return Economy::GetLevelCountSum(PlayerPrefsManager::Stength_Level(), PlayerPrefsManager::Speed_Level(),
                                    PlayerPrefsManager::Elasticity_Level());

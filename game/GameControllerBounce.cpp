@@ -13,7 +13,9 @@ void GameController::ClickBounceUpdate() {
   BounceTimerUpdate();
 }
 
-void GameController::SetClickBounceEnabled() { canClickBounce = true; }
+void GameController::SetClickBounceEnabled() {
+  canClickBounce = true;
+}
 
 void GameController::SetClickBounceDisabled() {
   canClickBounce = false;

@@ -90,7 +90,9 @@ void GameController::OnFreeUpgradeButtonClicked() {
   MyAnalytics::VideoAdsUpgradeFree();
 }
 
-void GameController::ResetWhileUpgradeAdsDone() { curAdsUpgradeIndex = -1; }
+void GameController::ResetWhileUpgradeAdsDone() {
+  curAdsUpgradeIndex = -1;
+}
 
 void GameController::AutoResetUpgradeAds() {
   if (curAdsUpgradeIndex < 0) return;
@@ -159,4 +161,6 @@ void GameController::SetNotification() {
   Platform::SetNotificationAlarm(isNotificationNextDay(), 0, engine::Random::Range(0, 10));
 }
 
-bool GameController::isNotificationNextDay() const { return engine::DateTime::Now().Hour() > 18; }
+bool GameController::isNotificationNextDay() const {
+  return engine::DateTime::Now().Hour() > 18;
+}

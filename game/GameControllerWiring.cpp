@@ -42,7 +42,8 @@ void GameController::WireEvents() {
       if (GameController* c = self.Get()) CallLink(c->links.hud.updateDistanceSlider, distance);
     });
   }
-  if (PlayerPrefsManager::Guide_Upgrade()) upgradeGuide.Set([self] {
+  if (PlayerPrefsManager::Guide_Upgrade())
+    upgradeGuide.Set([self] {
       if (GameController* c = self.Get()) CallLink(c->links.screens.showUpgradeGuide);
     });
   RegisterMenuHideEffect();
@@ -118,7 +119,7 @@ void GameController::OnMoneyItemTaken(int amount) {
     viewport = links.camera.ballCamWorldToViewport(b->transform().Position());
   else if (engine::Camera* cam = ballCam.Get())
     viewport = cam->WorldToViewportPoint(b->transform().Position());
-  const engine::Vec2 ui = links.screens.viewportToUI ? links.screens.viewportToUI(viewport)
-                                                      : engine::Vec2(viewport.x, viewport.y);
+  const engine::Vec2 ui =
+      links.screens.viewportToUI ? links.screens.viewportToUI(viewport) : engine::Vec2(viewport.x, viewport.y);
   CallLink(links.hud.showEatGold, ui, amount);
 }

@@ -8,7 +8,9 @@
 #include "host/Platform.h"
 #include "progression/DataManager.h"
 
-void GameInitiate::Awake() { DataManager::InitData(); }
+void GameInitiate::Awake() {
+  DataManager::InitData();
+}
 
 void GameInitiate::Start() {
   Platform::ClearNotification();

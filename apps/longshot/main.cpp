@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     replayer = engine::InputReplayer::Load(o.replay, &error);
     if (!replayer) return Usage(error);
   }
-  if (!o.events.empty() && !engine::EventStream::OpenFile(o.events)) return Usage("cannot write events file " + o.events);
+  if (!o.events.empty() && !engine::EventStream::OpenFile(o.events))
+    return Usage("cannot write events file " + o.events);
 
   engine::Log::OpenFile((profileDir / "longshot.log").string());
   engine::Log::AddListener([](engine::LogLevel level, std::string_view text) {

@@ -362,8 +362,8 @@ void RoadFurniture(Piece& p) {
   };
   // A ramp across the whole carriageway, then single-lane ones.
   std::vector<BoardPlacement> boards{{BoardType::forward, 0.0f, p.length * 0.3f, 0.0f, 5.0f},
-                                {BoardType::forward, lanes[(p.index + 2) % 4], p.length * 0.5f, 0.0f},
-                                {BoardType::forward, 0.0f, p.length * 0.8f, 0.0f, 5.0f}};
+                                     {BoardType::forward, lanes[(p.index + 2) % 4], p.length * 0.5f, 0.0f},
+                                     {BoardType::forward, 0.0f, p.length * 0.8f, 0.0f, 5.0f}};
   if (p.index % 2 == 0)
     boards.push_back({BoardType::left, -8.0f, p.length * 0.7f, 90.0f});
   else

@@ -60,4 +60,6 @@ void BuildGameScene(engine::Scene& scene) {
 
 }  // namespace
 
-LONGSHOT_CONTENT(GameScene) { engine::SceneManager::Register("Game", 1, BuildGameScene); }
+LONGSHOT_CONTENT(GameScene) {
+  engine::SceneManager::Register("Game", 1, BuildGameScene);
+}

@@ -35,4 +35,6 @@ void BuildStartScene(engine::Scene& scene) {
 
 }  // namespace
 
-LONGSHOT_CONTENT(StartScene) { engine::SceneManager::Register("Start", 0, BuildStartScene); }
+LONGSHOT_CONTENT(StartScene) {
+  engine::SceneManager::Register("Start", 0, BuildStartScene);
+}

@@ -24,7 +24,9 @@ bool AudioSystem::DeviceOpen() {
   return AudioDevice::IsOpen();
 }
 
-void AudioSystem::Shutdown() { AudioDevice::Close(); }
+void AudioSystem::Shutdown() {
+  AudioDevice::Close();
+}
 
 bool AudioSystem::EnsureDevice() {
   return AudioDevice::Open();

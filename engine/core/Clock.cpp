@@ -27,9 +27,13 @@ void Clock::Pin(double epoch) {
   offset = 0.0;
 }
 
-bool Clock::IsPinned() { return pinned; }
+bool Clock::IsPinned() {
+  return pinned;
+}
 
-void Clock::Advance(double seconds) { offset += seconds; }
+void Clock::Advance(double seconds) {
+  offset += seconds;
+}
 
 void Clock::Reset() {
   pinned = false;

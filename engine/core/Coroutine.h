@@ -79,7 +79,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resume on the next frame, after Update.
-inline detail::WaitAwaiter WaitForNextFrame() { return {{WaitKind::NextFrame, 0.0, {}}}; }
+inline detail::WaitAwaiter WaitForNextFrame() {
+  return {{WaitKind::NextFrame, 0.0, {}}};
+}
 // Resume once this many seconds of scaled time have passed (never while the time scale is 0).
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
   return {{WaitKind::ScaledSeconds, Time::TimeSinceStart() + seconds, {}}};
@@ -93,6 +95,8 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
   return {{WaitKind::Until, 0.0, std::move(predicate)}};
 }
 // Resume at the end of this frame, after rendering.
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {{WaitKind::EndOfFrame, 0.0, {}}}; }
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return {{WaitKind::EndOfFrame, 0.0, {}}};
+}
 
 }  // namespace engine

@@ -50,8 +50,12 @@ DateTime DateTime::FromUnixLocal(double unixSeconds) {
   return FromUnixUtc(unixSeconds + static_cast<double>(offset));
 }
 
-DateTime DateTime::Now() { return FromUnixLocal(Clock::NowUnix()); }
-DateTime DateTime::UtcNow() { return FromUnixUtc(Clock::NowUnix()); }
+DateTime DateTime::Now() {
+  return FromUnixLocal(Clock::NowUnix());
+}
+DateTime DateTime::UtcNow() {
+  return FromUnixUtc(Clock::NowUnix());
+}
 
 void DateTime::Civil(int& year, int& month, int& day) const {
   int64_t daysSinceUnix = (ticks_ - UnixEpochTicks) / TicksPerDay;
@@ -74,9 +78,15 @@ int DateTime::Day() const {
   Civil(y, m, d);
   return d;
 }
-int DateTime::Hour() const { return static_cast<int>((ticks_ % TicksPerDay) / (TicksPerSecond * 3600)); }
-int DateTime::Minute() const { return static_cast<int>((ticks_ % (TicksPerSecond * 3600)) / (TicksPerSecond * 60)); }
-int DateTime::Second() const { return static_cast<int>((ticks_ % (TicksPerSecond * 60)) / TicksPerSecond); }
+int DateTime::Hour() const {
+  return static_cast<int>((ticks_ % TicksPerDay) / (TicksPerSecond * 3600));
+}
+int DateTime::Minute() const {
+  return static_cast<int>((ticks_ % (TicksPerSecond * 3600)) / (TicksPerSecond * 60));
+}
+int DateTime::Second() const {
+  return static_cast<int>((ticks_ % (TicksPerSecond * 60)) / TicksPerSecond);
+}
 
 int DateTime::DayOfYear() const {
   int y = Year();
@@ -85,8 +95,7 @@ int DateTime::DayOfYear() const {
 
 std::string DateTime::ToString() const {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(),
-                Minute(), Second());
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(), Second());
   return text;
 }
 

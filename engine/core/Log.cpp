@@ -53,10 +53,18 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warn(std::string_view text) { Write(LogLevel::Warn, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Debug(std::string_view text) {
+  Write(LogLevel::Debug, text);
+}
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warn(std::string_view text) {
+  Write(LogLevel::Warn, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
@@ -112,12 +120,13 @@ LogCapture::LogCapture()
         lines_.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveListener(id_);
+}
 
 int LogCapture::Count(std::string_view fragment) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
-    return line.text.find(fragment) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(
+      lines_.begin(), lines_.end(), [&](const Line& line) { return line.text.find(fragment) != std::string::npos; }));
 }
 
 }  // namespace engine

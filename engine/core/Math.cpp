@@ -78,14 +78,22 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+  return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+  return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 float DeltaAngle(float current, float target) {
   float delta = Repeat(target - current, 360.0f);
   if (delta > 180.0f) delta -= 360.0f;

@@ -19,11 +19,17 @@ namespace math {
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
 
-inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
-inline Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * Deg2Rad, glm::normalize(axis)); }
+inline Quat Identity() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+inline Quat AngleAxis(float degrees, Vec3 axis) {
+  return glm::angleAxis(degrees * Deg2Rad, glm::normalize(axis));
+}
 // Rotation from Euler angles in degrees: roll about z, then pitch about x, then yaw about y.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+  return Euler(Vec3(x, y, z));
+}
 // Euler angles in degrees (each in [0, 360)) that Euler() turns back into the rotation.
 Vec3 EulerAngles(const Quat& rotation);
 // The rotation that turns +z to `forward` with +y as close to `up` as it can.

@@ -7,9 +7,13 @@ std::mt19937& Random::Engine() {
   return engine;
 }
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(uint32_t seed) {
+  Engine().seed(seed);
+}
 
-uint32_t Random::NextUInt() { return static_cast<uint32_t>(Engine()()); }
+uint32_t Random::NextUInt() {
+  return static_cast<uint32_t>(Engine()());
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -19,7 +23,9 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(raw % span));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() / 4294967295.0); }
+float Random::Value() {
+  return static_cast<float>(NextUInt() / 4294967295.0);
+}
 
 float Random::Range(float min, float max) {
   float t = Value();

@@ -7,6 +7,8 @@ TimeState defaultState;
 
 TimeState* Time::state_ = &defaultState;
 
-void Time::Bind(TimeState* state) { state_ = state ? state : &defaultState; }
+void Time::Bind(TimeState* state) {
+  state_ = state ? state : &defaultState;
+}
 
 }  // namespace engine

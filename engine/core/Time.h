@@ -6,14 +6,14 @@ namespace engine {
 // The frame clock. Scaled time drives gameplay, fixed steps and scaled timers; unscaled time keeps
 // running while the time scale is 0 (a paused game still animates its dialogs).
 struct TimeState {
-  float deltaTime = 0.0f;           // scaled seconds of this frame (fixedDeltaTime inside a fixed step)
-  float unscaledDeltaTime = 0.0f;   // real seconds of this frame
-  float timeScale = 1.0f;           // 0 freezes fixed steps and scaled timers
-  float fixedDeltaTime = 0.02f;     // scaled seconds of one physics step
+  float deltaTime = 0.0f;               // scaled seconds of this frame (fixedDeltaTime inside a fixed step)
+  float unscaledDeltaTime = 0.0f;       // real seconds of this frame
+  float timeScale = 1.0f;               // 0 freezes fixed steps and scaled timers
+  float fixedDeltaTime = 0.02f;         // scaled seconds of one physics step
   float maximumDeltaTime = 0.3333333f;  // longest frame the loop will simulate
-  double time = 0.0;                // scaled seconds since start (fixed time inside a fixed step)
-  double unscaledTime = 0.0;        // real seconds since start
-  double fixedTime = 0.0;           // scaled seconds of the completed fixed steps
+  double time = 0.0;                    // scaled seconds since start (fixed time inside a fixed step)
+  double unscaledTime = 0.0;            // real seconds since start
+  double fixedTime = 0.0;               // scaled seconds of the completed fixed steps
   double realtimeSinceStartup = 0.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;

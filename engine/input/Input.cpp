@@ -50,6 +50,8 @@ glm::vec2 Input::VirtualToPixels(glm::vec2 virtualPos) const {
   return virtualPos * scale;
 }
 
-glm::vec2 Input::PointerVirtualPosition() const { return PixelsToVirtual(position_); }
+glm::vec2 Input::PointerVirtualPosition() const {
+  return PixelsToVirtual(position_);
+}
 
 }  // namespace engine

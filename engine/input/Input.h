@@ -27,9 +27,9 @@ class Input {
   // Applies the queued events; the runtime calls this at the start of each frame.
   void BeginFrame();
 
-  bool GetPointerDown() const { return down_; }   // went down this frame
-  bool GetPointer() const { return held_; }       // held (down this frame counts)
-  bool GetPointerUp() const { return up_; }       // released this frame
+  bool GetPointerDown() const { return down_; }            // went down this frame
+  bool GetPointer() const { return held_; }                // held (down this frame counts)
+  bool GetPointerUp() const { return up_; }                // released this frame
   glm::vec2 PointerPosition() const { return position_; }  // pixels, origin top left
   // Pointer position in the virtual space: height 800, width from the aspect ratio.
   glm::vec2 PointerVirtualPosition() const;

@@ -17,9 +17,15 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path) : runtim
     // Fed events apply at the start of the next frame.
     const long long frame = Time::FrameCount() + 1;
     switch (e.kind) {
-      case InputEvent::Kind::PointerDown: std::fprintf(file_, "%lld down %.9g %.9g\n", frame, e.position.x, e.position.y); break;
-      case InputEvent::Kind::PointerUp: std::fprintf(file_, "%lld up %.9g %.9g\n", frame, e.position.x, e.position.y); break;
-      case InputEvent::Kind::PointerMove: std::fprintf(file_, "%lld move %.9g %.9g\n", frame, e.position.x, e.position.y); break;
+      case InputEvent::Kind::PointerDown:
+        std::fprintf(file_, "%lld down %.9g %.9g\n", frame, e.position.x, e.position.y);
+        break;
+      case InputEvent::Kind::PointerUp:
+        std::fprintf(file_, "%lld up %.9g %.9g\n", frame, e.position.x, e.position.y);
+        break;
+      case InputEvent::Kind::PointerMove:
+        std::fprintf(file_, "%lld move %.9g %.9g\n", frame, e.position.x, e.position.y);
+        break;
       case InputEvent::Kind::Back: std::fprintf(file_, "%lld back\n", frame); break;
       case InputEvent::Kind::FocusLost: std::fprintf(file_, "%lld focus lost\n", frame); break;
       case InputEvent::Kind::FocusGained: std::fprintf(file_, "%lld focus gained\n", frame); break;

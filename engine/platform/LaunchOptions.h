@@ -9,7 +9,7 @@ namespace engine {
 struct LaunchOptions {
   bool headless = false;
   uint32_t seed = 1;
-  std::string host = "desktop";       // none | desktop
+  std::string host = "desktop";        // none | desktop
   std::optional<std::string> quality;  // worst | low | medium | high: overrides the detected level
   std::optional<double> clock;         // the clock's start, Unix seconds
 

@@ -132,7 +132,8 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
         i += 2;
       }
       if (i != w.size()) return fail("unexpected '" + w[i] + "'");
-      if (c.value && *Script::MainField(c.text) == '\0') return fail("events of kind '" + c.text + "' have no main field");
+      if (c.value && *Script::MainField(c.text) == '\0')
+        return fail("events of kind '" + c.text + "' have no main field");
     } else if (verb == "screenshot") {
       if (!arity(1, 1)) return fail("screenshot takes one file name");
       c.kind = ScriptCommand::Kind::Screenshot;

@@ -7,16 +7,30 @@ namespace engine {
 
 // One command of an automation script.
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Tap, Press, Release, Click, Back, FocusLost, FocusGained, Clock, Until, Screenshot, Quit };
+  enum class Kind {
+    Wait,
+    Frames,
+    Tap,
+    Press,
+    Release,
+    Click,
+    Back,
+    FocusLost,
+    FocusGained,
+    Clock,
+    Until,
+    Screenshot,
+    Quit
+  };
   Kind kind = Kind::Wait;
   int line = 0;
-  int frames = 0;             // Wait, Frames
-  bool hasPosition = false;   // Tap
-  float x = 240, y = 400;     // Tap, Press: virtual 480 x 800 coordinates, origin top left
-  double seconds = 0;         // Clock
-  std::string text;           // Click: object name; Until: event kind; Screenshot: file
+  int frames = 0;                    // Wait, Frames
+  bool hasPosition = false;          // Tap
+  float x = 240, y = 400;            // Tap, Press: virtual 480 x 800 coordinates, origin top left
+  double seconds = 0;                // Clock
+  std::string text;                  // Click: object name; Until: event kind; Screenshot: file
   std::optional<std::string> value;  // Until: the main field's value
-  double timeout = 120;       // Until: seconds of frames
+  double timeout = 120;              // Until: seconds of frames
 };
 
 // Parses the script language of the automation driver, one command a line, '#' starting a

@@ -74,7 +74,8 @@ void ScriptDriver::BeforeFrame() {
         }
         break;
       case K::Tap:
-        FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), c.hasPosition ? glm::vec2(c.x, c.y) : glm::vec2(240, 400));
+        FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown),
+                    c.hasPosition ? glm::vec2(c.x, c.y) : glm::vec2(240, 400));
         pendingRelease_ = true;
         return;
       case K::Press: FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), {c.x, c.y}); break;
@@ -119,9 +120,7 @@ void ScriptDriver::BeforeFrame() {
           return;
         }
         break;
-      case K::Quit:
-        finished_ = true;
-        return;
+      case K::Quit: finished_ = true; return;
     }
   }
   finished_ = true;

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::Name() const { return gameObject_->Name(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::Name() const {
+  return gameObject_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -62,8 +66,12 @@ int Component::StartCoroutine(Coroutine routine) {
   return Runtime::Current().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(int id) { Runtime::Current().Routines().Stop(id); }
-void Component::StopAllCoroutines() { Runtime::Current().Routines().StopAll(this); }
+void Component::StopCoroutine(int id) {
+  Runtime::Current().Routines().Stop(id);
+}
+void Component::StopAllCoroutines() {
+  Runtime::Current().Routines().StopAll(this);
+}
 
 void Component::RegisterMessage(std::string name, MessageHandler handler) {
   messages_[std::move(name)] = std::move(handler);
@@ -73,7 +81,9 @@ void Component::RegisterMessage(std::string name, std::function<void()> handler)
   messages_[std::move(name)] = [h = std::move(handler)](const MessageArg&) { h(); };
 }
 
-bool Component::HasMessage(std::string_view name) const { return messages_.count(std::string(name)) > 0; }
+bool Component::HasMessage(std::string_view name) const {
+  return messages_.count(std::string(name)) > 0;
+}
 
 bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
   auto it = messages_.find(std::string(name));
@@ -91,8 +101,12 @@ void Component::InvokeRepeating(std::string_view method, float seconds, float re
   Runtime::Current().Routines().Invoke(this, method, seconds, repeatRate);
 }
 
-void Component::CancelInvoke(std::string_view method) { Runtime::Current().Routines().CancelInvoke(this, method); }
-void Component::CancelInvoke() { Runtime::Current().Routines().CancelInvokes(this); }
+void Component::CancelInvoke(std::string_view method) {
+  Runtime::Current().Routines().CancelInvoke(this, method);
+}
+void Component::CancelInvoke() {
+  Runtime::Current().Routines().CancelInvokes(this);
+}
 bool Component::IsInvoking(std::string_view method) const {
   return Runtime::Current().Routines().IsInvoking(this, method);
 }

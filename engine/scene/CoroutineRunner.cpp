@@ -11,7 +11,8 @@ namespace engine {
 
 int CoroutineRunner::Start(Component* owner, Coroutine routine) {
   if (!routine.Valid()) return 0;
-  auto entry = std::make_unique<Routine>(Routine{nextId_++, owner, owner->Token(), std::move(routine), Time::FrameCount()});
+  auto entry =
+      std::make_unique<Routine>(Routine{nextId_++, owner, owner->Token(), std::move(routine), Time::FrameCount()});
   Routine& r = *entry;
   routines_.push_back(std::move(entry));
   const int id = r.id;

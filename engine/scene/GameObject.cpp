@@ -8,8 +8,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene& scene)
-    : name_(std::move(name)), scene_(&scene), transform_(*this) {}
+GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -114,8 +113,7 @@ bool GameObject::SendMessage(std::string_view method, const MessageArg& arg, boo
     if (c->destroying_) continue;
     received |= c->ReceiveMessage(method, arg);
   }
-  if (!received && requireReceiver)
-    Log::Error("SendMessage " + std::string(method) + " has no receiver on " + name_);
+  if (!received && requireReceiver) Log::Error("SendMessage " + std::string(method) + " has no receiver on " + name_);
   return received;
 }
 

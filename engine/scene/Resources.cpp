@@ -70,8 +70,12 @@ std::any* Resources::LoadAsset(std::string_view path) {
   return &slot.value;
 }
 
-std::filesystem::path Resources::AssetRoot() { return Root(); }
-void Resources::SetAssetRoot(std::filesystem::path root) { Root() = std::move(root); }
+std::filesystem::path Resources::AssetRoot() {
+  return Root();
+}
+void Resources::SetAssetRoot(std::filesystem::path root) {
+  Root() = std::move(root);
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
   for (const char* ext : {".txt", ""}) {

@@ -40,14 +40,24 @@ Runtime& Runtime::Current() {
   return *current;
 }
 
-Runtime* Runtime::CurrentOrNull() { return current; }
+Runtime* Runtime::CurrentOrNull() {
+  return current;
+}
 
-bool Runtime::Alive(const Component* c) { return !c->IsDestroyed() && !c->destroying_; }
-bool Runtime::IsActiveAndEnabled(const Component* c) { return c->IsActiveAndEnabled(); }
+bool Runtime::Alive(const Component* c) {
+  return !c->IsDestroyed() && !c->destroying_;
+}
+bool Runtime::IsActiveAndEnabled(const Component* c) {
+  return c->IsActiveAndEnabled();
+}
 
-void Runtime::RegisterComponent(Component* component) { components_.push_back(component); }
+void Runtime::RegisterComponent(Component* component) {
+  components_.push_back(component);
+}
 
-void Runtime::QueueStart(Component* component) { startQueue_.emplace_back(component); }
+void Runtime::QueueStart(Component* component) {
+  startQueue_.emplace_back(component);
+}
 
 void Runtime::EndBuild() {
   if (buildDepth_ <= 0) return;
@@ -157,7 +167,9 @@ void Runtime::QueueDestroy(GameObject* object, float delay) {
   destroyQueue_.emplace_back(object);
 }
 
-void Runtime::QueueDestroy(Component* component) { componentDestroyQueue_.emplace_back(component); }
+void Runtime::QueueDestroy(Component* component) {
+  componentDestroyQueue_.emplace_back(component);
+}
 
 void Runtime::ProcessDestroyQueue() {
   for (auto& timed : timedDestroys_)

@@ -32,14 +32,18 @@ void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
   Registry()[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool SceneManager::IsRegistered(int buildIndex) { return Registry().count(buildIndex) > 0; }
+bool SceneManager::IsRegistered(int buildIndex) {
+  return Registry().count(buildIndex) > 0;
+}
 
 SceneManager::SceneManager()
     : active_(std::make_unique<Scene>("Untitled", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 SceneManager::~SceneManager() = default;
 
-std::vector<Scene*> SceneManager::LoadedScenes() { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  return {active_.get(), persistent_.get()};
+}
 
 bool SceneManager::Switch(int buildIndex) {
   auto it = Registry().find(buildIndex);
@@ -58,7 +62,9 @@ bool SceneManager::Switch(int buildIndex) {
   return true;
 }
 
-bool SceneManager::LoadScene(int buildIndex) { return Switch(buildIndex); }
+bool SceneManager::LoadScene(int buildIndex) {
+  return Switch(buildIndex);
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
   const int index = IndexOf(name);
@@ -93,7 +99,8 @@ void SceneManager::Update() {
   auto op = loads_.front();
   if (op->framesLeft_ > 0) {
     --op->framesLeft_;
-    op->progress_ = 0.9f * static_cast<float>(op->totalFrames_ - op->framesLeft_) / static_cast<float>(op->totalFrames_);
+    op->progress_ =
+        0.9f * static_cast<float>(op->totalFrames_ - op->framesLeft_) / static_cast<float>(op->totalFrames_);
     return;
   }
   if (!op->allowSceneActivation) return;

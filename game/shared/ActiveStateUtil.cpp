@@ -6,6 +6,10 @@ void ActiveStateUtil::SetActiveRecursive(engine::GameObject* go, bool state) {
   if (go) go->SetActive(state);
 }
 
-bool ActiveStateUtil::IsActive(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
+bool ActiveStateUtil::IsActive(const engine::GameObject* go) {
+  return go && go->ActiveInHierarchy();
+}
 
-bool ActiveStateUtil::IsactiveInHierarchy(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
+bool ActiveStateUtil::IsactiveInHierarchy(const engine::GameObject* go) {
+  return go && go->ActiveInHierarchy();
+}

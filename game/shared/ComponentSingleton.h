@@ -41,7 +41,6 @@ class ComponentSingleton : public engine::Component {
   void OnDestroy() override { instance_.Reset(); }
   virtual void Init() = 0;
 
-
  private:
   static inline engine::Ref<T> instance_;
 };

@@ -69,8 +69,8 @@ struct GameDefine {
 
   // Character model and material names, by character index.
   static constexpr std::array<const char*, 8> PlayerModelName = {
-      "footBallplayer_01",      "footballplayer_nv02",  "footBallplayer_jiXiangwu03", "footBallplayer_renzhe",
-      "BlackMenFootbal_Mesh",   "footBallplayer_xiaochou", "footBallplayer_nv03_Mesh", "footBallplayer_jiXiangwu02"};
+      "footBallplayer_01",    "footballplayer_nv02",     "footBallplayer_jiXiangwu03", "footBallplayer_renzhe",
+      "BlackMenFootbal_Mesh", "footBallplayer_xiaochou", "footBallplayer_nv03_Mesh",   "footBallplayer_jiXiangwu02"};
   static constexpr std::array<const char*, 8> PlayerMaterialName = {
       "footBallplayer_01", "footBallplayer_02", "footBallplayer_03", "footBallplayer_04",
       "footBallplayer_05", "footBallplayer_06", "footBallplayer_07", "footBallplayer_08"};

@@ -38,7 +38,6 @@ class SceneSingleton : public engine::Component {
     }
   }
 
-
  private:
   static inline engine::Ref<T> mInstance;
 };

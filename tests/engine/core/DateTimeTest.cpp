@@ -10,8 +10,8 @@ using engine::DateTime;
 TEST(DateTime, CivilFieldsFromTicks) {
   struct Case {
     int y, mo, d, h, mi, s;
-  } cases[] = {{1, 1, 1, 0, 0, 0}, {1601, 1, 1, 0, 0, 0}, {1970, 1, 1, 0, 0, 0}, {2000, 2, 29, 23, 59, 59},
-               {2026, 12, 23, 1, 13, 36}, {2100, 3, 1, 12, 0, 0}};
+  } cases[] = {{1, 1, 1, 0, 0, 0},        {1601, 1, 1, 0, 0, 0},     {1970, 1, 1, 0, 0, 0},
+               {2000, 2, 29, 23, 59, 59}, {2026, 12, 23, 1, 13, 36}, {2100, 3, 1, 12, 0, 0}};
   for (const Case& c : cases) {
     DateTime t(c.y, c.mo, c.d, c.h, c.mi, c.s);
     EXPECT_EQ(t.Year(), c.y);

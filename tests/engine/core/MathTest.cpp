@@ -32,7 +32,8 @@ TEST(Math, AxisConventions) {
 }
 
 TEST(Math, EulerAppliesRollThenPitchThenYaw) {
-  const Quat composed = math::AngleAxis(40, {0, 1, 0}) * math::AngleAxis(20, {1, 0, 0}) * math::AngleAxis(10, {0, 0, 1});
+  const Quat composed =
+      math::AngleAxis(40, {0, 1, 0}) * math::AngleAxis(20, {1, 0, 0}) * math::AngleAxis(10, {0, 0, 1});
   const Vec3 v(0.3f, -0.2f, 0.9f);
   ExpectNear(math::Euler(20, 40, 10) * v, composed * v);
 }

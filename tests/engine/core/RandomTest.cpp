@@ -38,7 +38,8 @@ TEST(Random, SameSeedGivesTheSameSequence) {
   auto draw = [](uint32_t seed) {
     Random::InitState(seed);
     std::vector<float> values;
-    for (int i = 0; i < 20; ++i) values.push_back(Random::Range(0.0f, 100.0f) + static_cast<float>(Random::Range(0, 1000)));
+    for (int i = 0; i < 20; ++i)
+      values.push_back(Random::Range(0.0f, 100.0f) + static_cast<float>(Random::Range(0, 1000)));
     return values;
   };
   EXPECT_EQ(draw(42), draw(42));

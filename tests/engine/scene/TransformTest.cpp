@@ -88,6 +88,6 @@ TEST_F(TransformMaths, FindByNameAndPath) {
   EXPECT_EQ(GameObject::Find("parent/child/Arm_L"), arm);
   EXPECT_EQ(GameObject::Find("Hand")->Name(), "Hand");
   arm->SetActive(false);
-  EXPECT_EQ(GameObject::Find("Hand"), nullptr);  // inactive objects are not found by name
+  EXPECT_EQ(GameObject::Find("Hand"), nullptr);                      // inactive objects are not found by name
   EXPECT_NE(parent->transform().Find("child/Arm_L/Hand"), nullptr);  // but are by transform path
 }

@@ -47,7 +47,7 @@ TEST_F(Singletons, ComponentSingletonFindsOneInTheSceneAndClearsOnAnyDestroy) {
   EXPECT_EQ(second->inits, 0);  // alive, not registered
   Destroy(&second->gameObject());
   Frames(1);
-  EXPECT_FALSE(SoundBoard::HasInstance());  // any destruction clears the slot
+  EXPECT_FALSE(SoundBoard::HasInstance());    // any destruction clears the slot
   EXPECT_EQ(SoundBoard::Instance(), placed);  // and the next access finds the survivor
 }
 
@@ -67,7 +67,9 @@ TEST_F(Singletons, SecondSceneSingletonReplacesTheFirstWithAWarning) {
   EXPECT_EQ(ItemsKeeper::Instance(), nullptr);
 }
 
-TEST_F(Singletons, SceneSingletonNeverCreates) { EXPECT_EQ(ItemsKeeper::Instance(), nullptr); }
+TEST_F(Singletons, SceneSingletonNeverCreates) {
+  EXPECT_EQ(ItemsKeeper::Instance(), nullptr);
+}
 
 TEST_F(Singletons, PersistentSingletonSurvivesSceneChangesAndRejectsLaterOnes) {
   SceneManager::Register("Next", 200, [](Scene&) {});

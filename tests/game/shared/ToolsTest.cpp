@@ -66,4 +66,3 @@ TEST_F(SharedInScene, ScreenSizeIsComputedOnceFromTheFirstRoot) {
   GameObject::Create("Second Root")->AddComponent<UIController>();
   EXPECT_FLOAT_EQ(UIController::ScreenWidth, 450.0f);
 }
-
