@@ -2,6 +2,8 @@
 // allocations made by the ball's per-step rules.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,22 +11,8 @@
 #include "tests/ball/support/BallScene.h"
 
 namespace {
-std::atomic<long> allocations{0};
+using benchsupport::allocations;
 }  // namespace
-
-// Counting replacements of the global allocation functions (malloc and free pair up here).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 

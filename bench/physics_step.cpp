@@ -4,6 +4,8 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -19,11 +21,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 
-// Counting replacements of the global allocator; GCC cannot see they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<long long> allocations{0};
+using benchsupport::allocations;
 
 void* CountedAlignedAlloc(size_t size, int alignment) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -42,18 +41,6 @@ void CountedFree(void* p) {
   std::free(p);
 }
 }  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 

@@ -2,6 +2,8 @@
 // the number of heap allocations per frame (expected 0 once the tweens are running).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -13,27 +15,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 
-// Counting replacements of the global allocator; GCC cannot see they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
 namespace {
 
+using benchsupport::allocations;
 using namespace engine;
 
 // 1,000 objects, each with a looping tween of a different kind (moves, scales, rotations, values,

@@ -74,16 +74,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   }
 
   if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length))
       return Fail(path, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     // To 16-bit samples at the file's own rate, mono or stereo.
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(format.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                          format.freq) < 0) {
       SDL_FreeWAV(buffer);
       return Fail(path, std::string("unsupported WAV sample format (") + SDL_GetError() + ")");
     }
@@ -98,7 +98,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::vector<int16_t> pcm(bytes / sizeof(int16_t));
     std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
     pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(channels));
-    return std::shared_ptr<AudioClip>(new AudioClip(path, std::move(pcm), channels, spec.freq));
+    return std::shared_ptr<AudioClip>(new AudioClip(path, std::move(pcm), channels, format.freq));
   }
 
   return Fail(path, "not a WAV or OGG Vorbis file");
