@@ -7,9 +7,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "progression/DataManager.h"
-#include "progression/MissionManager.h"
-#include "progression/PlayerPrefsManager.h"
+#include "game/progression/DataManager.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 
 namespace fs = std::filesystem;
 

@@ -16,9 +16,9 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "game/GameController.h"
+#include "game/flow/GameController.h"
+#include "game/screens/UIManager.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
-#include "ui/UIManager.h"
 
 namespace {
 

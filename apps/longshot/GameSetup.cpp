@@ -9,10 +9,10 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
+#include "game/host/HostLayer.h"
+#include "game/host/Platform.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/shared/Tools.h"
-#include "host/HostLayer.h"
-#include "host/Platform.h"
-#include "progression/PlayerPrefsManager.h"
 
 bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, engine::Renderer* renderer) {
   const bool profileOpen = PlayerPrefsManager::OpenProfile();

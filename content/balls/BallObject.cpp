@@ -2,10 +2,6 @@
 // material "Items/Balloutline".
 #include <memory>
 
-#include "ball/Ball.h"
-#include "ball/BallTrigger.h"
-#include "ball/TrailControl.h"
-#include "ball/Trajectory.h"
 #include "content/ContentRegistry.h"
 #include "content/balls/BallContent.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -18,6 +14,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
+#include "game/ball/Ball.h"
+#include "game/ball/BallTrigger.h"
+#include "game/ball/TrailControl.h"
+#include "game/ball/Trajectory.h"
 
 namespace content {
 

@@ -6,8 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "game/GameController.h"
-#include "presentation/CameraController.h"
+#include "game/flow/GameController.h"
+#include "game/presentation/CameraController.h"
 
 namespace content {
 

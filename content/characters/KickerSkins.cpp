@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 
-#include "ball/BoneSave.h"
 #include "content/characters/Kicker.h"
 #include "content/characters/SkinMesh.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/character/BoneSave.h"
 
 namespace content {
 

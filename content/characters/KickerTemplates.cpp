@@ -3,9 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "ball/PlayerAnimator.h"
-#include "ball/PlayerController.h"
-#include "ball/TransDicts.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/Kicker.h"
 #include "engine/anim/Animation.h"
@@ -14,6 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
+#include "game/character/PlayerAnimator.h"
+#include "game/character/PlayerController.h"
+#include "game/character/TransDicts.h"
 #include "game/shared/GameDefine.h"
 
 namespace content {

@@ -6,13 +6,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "ball/CheckOnCollision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "game/ball/CheckOnCollision.h"
 
 namespace content::course {
 

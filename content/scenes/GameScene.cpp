@@ -1,7 +1,5 @@
 // The game scene (build index 1): the course with the start hill, the kicker, the ball on its
 // tee and the swing arrow, the camera rig, the game controller and the interface.
-#include "ball/Ball.h"
-#include "ball/PlayerAnimator.h"
 #include "content/ContentRegistry.h"
 #include "content/arrows/ArrowContent.h"
 #include "content/balls/BallContent.h"
@@ -9,14 +7,18 @@
 #include "content/characters/Kicker.h"
 #include "content/course/Course.h"
 #include "content/interface/GameInterface.h"
+#include "content/scenes/KickAssembly.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIProgressBar.h"
-#include "game/GameController.h"
-#include "game/UI_Loading.h"
-#include "progression/MissionManager.h"
+#include "game/ball/Ball.h"
+#include "game/ball/SwingController.h"
+#include "game/character/PlayerAnimator.h"
+#include "game/flow/GameController.h"
+#include "game/flow/UI_Loading.h"
+#include "game/progression/MissionManager.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ void BuildGameScene(engine::Scene& scene) {
   auto* controllerObject = GameObject::Create("GameController", scene);
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();
+  auto* kick = controllerObject->AddComponent<KickAssembly>();
 
   content::BuildCameraRig(scene);
   if (GameObject* ballCamera = GameObject::Find("Ball Camera"))
@@ -40,11 +43,12 @@ void BuildGameScene(engine::Scene& scene) {
   // meet the ball at the strike.
   GameObject* kicker = content::BuildKicker(world);
   content::PlaceKickerBehindBall(kicker, {0.0f, 20.4f, 0.0f}, content::BallTuning::flightRadius);
-  controller->playerAnimator.Reset(kicker->GetComponent<PlayerAnimator>());
+  kick->kicker.Reset(kicker->GetComponent<PlayerAnimator>());
 
   GameObject* ball = content::BuildBall(world);
-  controller->ball.Reset(ball->GetComponent<Ball>());
+  kick->ball.Reset(ball->GetComponent<Ball>());
   GameObject* swing = content::BuildSwing(world);
+  kick->swing.Reset(swing->GetComponent<SwingController>());
   controller->SwingTra = &swing->transform();
   content::BuildHintArrows(world);
 

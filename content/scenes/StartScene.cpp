@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
-#include "game/GameInitiate.h"
+#include "game/flow/GameInitiate.h"
 
 namespace {
 

@@ -1,0 +1,71 @@
+#include "game/progression/MissionData.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+std::vector<std::string> Split(std::string_view text) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('#', start);
+    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::vector<int> SplitInts(const std::string& text, const MissionData& mission, const char* column) {
+  std::vector<int> values;
+  for (const std::string& part : Split(text)) {
+    int v = 0;
+    if (!datareader::ParseInt(part, v))
+      engine::Log::Error(
+          fmt::format("MissionData {}: {} part \"{}\" is not a number; it counts as 0", mission.ID, column, part));
+    values.push_back(v);
+  }
+  return values;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MissionData::GetName() const {
+  if (!mName) mName = Split(Name);
+  return *mName;
+}
+
+std::string MissionData::GetName(int index) const {
+  const auto& names = GetName();
+  if (names.empty()) return "";
+  if (index < 0) index = 0;
+  return names[std::min<std::size_t>(static_cast<std::size_t>(index), names.size() - 1)];
+}
+
+const std::vector<int>& MissionData::GetTarget() const {
+  if (!mTarget) mTarget = SplitInts(Target, *this, "Target");
+  return *mTarget;
+}
+
+const std::vector<int>& MissionData::GetRewardValue() const {
+  if (!mRewardValue) mRewardValue = SplitInts(RewardValue, *this, "RewardValue");
+  return *mRewardValue;
+}
+
+std::span<const FieldInfo<MissionData>> MissionData::Fields() {
+  static const FieldInfo<MissionData> fields[] = {
+      {"ID", &MissionData::ID},
+      {"Name", &MissionData::Name},
+      {"Type", &MissionData::Type},
+      {"Desc", &MissionData::Desc},
+      {"Stars", &MissionData::Stars},
+      {"Target", &MissionData::Target},
+      {"RewardType", &MissionData::RewardType},
+      {"RewardValue", &MissionData::RewardValue},
+      {"Sort", &MissionData::Sort},
+  };
+  return fields;
+}

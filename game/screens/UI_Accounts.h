@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+
+#include "engine/scene/Object.h"
+#include "game/screens/UI_Base.h"
+
+namespace engine::ui {
+class TweenAlpha;
+class TweenScale;
+class UILabel;
+class UISprite;
+class UICollider;
+}  // namespace engine::ui
+
+// The result dialog: the kick's reward ("this kick") or the gold earned away ("while offline"),
+// collected as it is or doubled by a rewarded video. Closing it after a kick starts the fade that
+// resets the world.
+class UI_Accounts : public UI_Popup {
+ public:
+  engine::Ref<engine::ui::TweenAlpha> alphaTween;
+  engine::Ref<engine::ui::TweenScale> tweenScale;
+  engine::Ref<engine::GameObject> collectButton;
+  engine::Ref<engine::GameObject> doubleButton;
+  engine::Ref<engine::ui::UILabel> typeLabel;
+  engine::Ref<engine::ui::UILabel> gold_Label;
+  engine::Ref<engine::ui::UILabel> collectLabel;
+  engine::Ref<engine::ui::UISprite> doubleBackSprite;
+  engine::Ref<engine::ui::UICollider> doubleCollectCollider;
+  bool isOffline = false;
+
+  // Fireworks over the dialog (FxManager.ShowFireworks at a viewport point, no sound) and the
+  // finish sound (SoundManager.PlayGameFinishEffect); filled by those managers.
+  static inline std::function<void(float x, float y)> showFireworks;
+  static inline std::function<void()> playGameFinishEffect;
+
+  int uiType() const override;
+  void SetGoldAndType(bool offline, int gold);
+  void PopupShow(engine::GameObject* button) override;
+  void PopupHide(engine::GameObject* button) override;
+  void OnCollectButtonCollect(engine::GameObject* button);
+  void OnDoubleButtonCollect(engine::GameObject* button);
+  void SetDoubleRewardButtonEnabled(bool enabled);
+  // As if a rewarded video had been watched to its end.
+  void Test();
+  // The dialog is on screen (shown or closing).
+  bool IsVisible() const;
+
+ protected:
+  void Init() override;
+  // Links again, for a controller made after the screen.
+  void Start() override { LinkController(true); }
+  void OnDestroy() override;
+
+ private:
+  void OnTweenDone();
+  void LinkController(bool link);
+  engine::GameObject* Dialog() const;
+};

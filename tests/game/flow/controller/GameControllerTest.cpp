@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "RuntimeTest.h"
+#include "engine/core/Clock.h"
+#include "engine/core/DateTime.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/GameController.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
+
+using namespace engine;
+
+// A game controller on its object with the mission counters, on a fresh in-memory profile.
+class Controller : public RuntimeTest {
+ protected:
+  GameController* gc = nullptr;
+  std::vector<int> presented, silent;
+  std::vector<std::pair<bool, int>> accounts;
+
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    GameController::gameState = GameState::Normal;
+    auto* object = GameObject::Create("GameController");
+    object->AddComponent<MissionManager>();
+    gc = object->AddComponent<GameController>();
+    gc->links.screens.unlockBalls = [this](int n) {
+      presented.push_back(n);
+      PlayerPrefsManager::SetHasBall(n, true);
+    };
+    gc->links.screens.unlockBallsWithoutEffect = [this](int n) {
+      silent.push_back(n);
+      PlayerPrefsManager::SetHasBall(n, true);
+    };
+    gc->links.accounts.setGoldAndType = [this](bool offline, int gold) { accounts.emplace_back(offline, gold); };
+    Frames(1);
+  }
+  void TearDown() override {
+    RuntimeTest::TearDown();
+    Clock::Reset();
+  }
+  static void Own(std::initializer_list<int> balls) {
+    for (int n : balls) PlayerPrefsManager::SetHasBall(n, true);
+  }
+};
+
+TEST_F(Controller, FirstRunSetUpGivesBallOneAndThreeHundredGold) {
+  EXPECT_EQ(PlayerPrefsManager::Gold(), 300);
+  EXPECT_EQ(PlayerPrefsManager::GetBallMaxID(), 1);
+  EXPECT_EQ(GameController::gameState, GameState::Normal);
+}
+
+TEST_F(Controller, LandingBeyondTheRecordIsANewRecordStoredTruncated) {
+  PlayerPrefsManager::SetMaxDistance(120);
+  gc->ShowFlag({1.5f, 0.2f, 120.7f});
+  EXPECT_EQ(PlayerPrefsManager::MaxDistance(), 120);
+  EXPECT_FLOAT_EQ(PlayerPrefsManager::MaxDistanceX(), 1.5f);
+  EXPECT_EQ(gc->curReward, 120);
+}
+
+TEST_F(Controller, LandingExactlyOnTheRecordLeavesTheStoredPointAlone) {
+  PlayerPrefsManager::SetMaxDistance(200);
+  PlayerPrefsManager::SetMaxDistanceX(7.0f);
+  bool newRecord = true;
+  gc->links.hud.showResult = [&](Vec3, bool isNew) { newRecord = isNew; };
+  gc->ShowFlag({-3.0f, 0.0f, 200.0f});
+  EXPECT_FALSE(newRecord);
+  EXPECT_FLOAT_EQ(PlayerPrefsManager::MaxDistanceX(), 7.0f);
+  EXPECT_EQ(gc->curReward, 200);
+}
+
+TEST_F(Controller, KickRewardFollowsDistanceAndHighestBall) {
+  EXPECT_EQ(gc->GetFinalReward(), 405);  // the default base of 500 m with ball 1
+  Own({2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  gc->SetCurReward(1000);
+  EXPECT_EQ(gc->GetFinalReward(), 1215);
+}
+
+TEST_F(Controller, UnlockQueueTakesConsecutiveBallsUpToTheRecord) {
+  struct Case {
+    int record;
+    std::vector<int> owned;
+    std::vector<int> silent, presented;
+  } cases[] = {
+      {600, {2}, {}, {3}},
+      {2500, {}, {2, 3, 4}, {5}},
+      {299, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefsManager::InitatePlayerPrefs();
+    for (int n : c.owned) PlayerPrefsManager::SetHasBall(n, true);
+    PlayerPrefsManager::SetMaxDistance(c.record);
+    silent.clear();
+    presented.clear();
+    EXPECT_EQ(gc->CheckCanUnlock(), !c.presented.empty()) << c.record;
+    gc->UnlockBall();
+    EXPECT_EQ(silent, c.silent) << c.record;
+    EXPECT_EQ(presented, c.presented) << c.record;
+  }
+}
+
+TEST_F(Controller, NextUnlockDistanceComesFromTheRecordAlone) {
+  PlayerPrefsManager::SetMaxDistance(0);
+  EXPECT_EQ(gc->UpdateUnlockDistance(), 300);
+  PlayerPrefsManager::SetMaxDistance(300);
+  EXPECT_EQ(gc->UpdateUnlockDistance(), 500);
+  EXPECT_EQ(gc->UnlockDis(), 500);
+}
+
+TEST_F(Controller, FailedDoubleVideoPaysNothingAndKeepsTheScreen) {
+  bool hidden = false;
+  gc->links.accounts.hideThroughCollect = [&] { hidden = true; };
+  const int64_t before = PlayerPrefsManager::Gold();
+  gc->GetDoubleReward(false);
+  Frames(120);
+  EXPECT_EQ(PlayerPrefsManager::Gold(), before);
+  EXPECT_FALSE(hidden);
+}
+
+TEST_F(Controller, CollectPaysThenClosesTheScreenASecondLater) {
+  bool hidden = false;
+  gc->links.accounts.hideThroughCollect = [&] { hidden = true; };
+  gc->SetCurReward(1000);
+  gc->GetReward();
+  EXPECT_EQ(PlayerPrefsManager::Gold(), 300 + 810);
+  Frames(55);
+  EXPECT_FALSE(hidden);
+  Frames(10);
+  EXPECT_TRUE(hidden);
+}
+
+TEST_F(Controller, DoubleVideoPaysTwice) {
+  gc->SetCurReward(100);
+  gc->GetDoubleReward(true);
+  EXPECT_EQ(PlayerPrefsManager::Gold(), 300 + 2 * 81);
+}
+
+TEST_F(Controller, ThreeSingleCollectionsWithdrawAnOpenOffer) {
+  gc->curAdsUpgradeIndex = 1;
+  gc->FreeUpgradeTime = 4;
+  gc->GetReward();
+  gc->GetReward();
+  EXPECT_EQ(gc->CurAdsUpgradeIndex(), 1);
+  gc->GetReward();
+  EXPECT_EQ(gc->CurAdsUpgradeIndex(), -1);
+  EXPECT_EQ(gc->FreeUpgradeTime, 11);
+  EXPECT_EQ(PlayerPrefsManager::CurFreeUpgradeTime(), 11);
+}
+
+TEST_F(Controller, OfferCountdownRunsOnEveryReset) {
+  const int before = gc->FreeUpgradeTime;
+  gc->GameReset(false);
+  EXPECT_EQ(gc->FreeUpgradeTime, before - 1);
+  EXPECT_EQ(PlayerPrefsManager::CurFreeUpgradeTime(), before - 1);
+}
+
+TEST_F(Controller, RatingPromptComesAfterTheFifteenthResetOnce) {
+  int prompts = 0;
+  for (int i = 1; i <= 40; ++i) {
+    if (gc->CheckWillShowRate()) {
+      ++prompts;
+      EXPECT_EQ(i, 15);
+      PlayerPrefsManager::SetHasRate(true);  // opening the dialog sets it
+    }
+  }
+  EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(Controller, WillShowRateWhenTheNextResetPrompts) {
+  PlayerPrefsManager::SetRateCount(1);
+  EXPECT_TRUE(gc->WillShowRate());
+  PlayerPrefsManager::SetRateCount(2);
+  EXPECT_FALSE(gc->WillShowRate());
+}
+
+TEST_F(Controller, OfflineEarningsFollowTheTimeAway) {
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  struct Case {
+    double away;
+    bool paid;
+    int gold;
+  } cases[] = {{119, false, 0}, {120, true, 32}, {5 * 3600, true, 972}, {-500, false, 0}};
+  for (const Case& c : cases) {
+    Clock::Pin(1'800'000'000.0);
+    PlayerPrefsManager::SetLastOfflineTime(0);
+    gc->isOffline = false;
+    accounts.clear();
+    gc->OfflineCaluetateAndShow();  // stamps the present
+    const int64_t stamped = PlayerPrefsManager::LastOfflineTime();
+    EXPECT_GT(stamped, 0);
+    Clock::Advance(c.away);
+    gc->OfflineCaluetateAndShow();
+    if (c.paid) {
+      ASSERT_EQ(accounts.size(), 1u) << c.away;
+      EXPECT_TRUE(accounts[0].first);
+      EXPECT_EQ(accounts[0].second, c.gold) << c.away;
+      EXPECT_TRUE(gc->isOffline);
+      EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // left alone until collected
+    } else {
+      EXPECT_TRUE(accounts.empty()) << c.away;
+      if (c.away > 0) EXPECT_GT(PlayerPrefsManager::LastOfflineTime(), stamped);
+      if (c.away < 0) EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // a clock set back stamps nothing
+    }
+  }
+}
+
+TEST_F(Controller, NoOfflineEarningsWhileTheUpgradeTutorialIsPending) {
+  PlayerPrefsManager::SetGuide_Upgrade(true);
+  Clock::Pin(1'800'000'000.0);
+  PlayerPrefsManager::SetLastOfflineTime(0);
+  gc->OfflineCaluetateAndShow();
+  EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), 0);
+}
+
+TEST_F(Controller, OfflineEarningsWaitWhileABallUnlockIsPending) {
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  Clock::Pin(1'800'000'000.0);
+  PlayerPrefsManager::SetLastOfflineTime(1'800'000'000 - 600);
+  PlayerPrefsManager::SetMaxDistance(600);  // balls 2 and 3 are due
+  gc->OfflineCaluetateAndShow();
+  EXPECT_TRUE(gc->WillShowOffline);
+  EXPECT_TRUE(accounts.empty());
+  gc->UnlockBall();
+  gc->ReShowOffline();
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_FALSE(gc->WillShowOffline);
+}
+
+TEST_F(Controller, CollectedOfflineEarningsCloseWithoutAReset) {
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  gc->isOffline = true;
+  gc->offLineReward = 32;
+  GameController::gameState = GameState::Normal;
+  int resets = 0;
+  gc->links.screens.resetUI = [&] { ++resets; };
+  gc->GetReward();
+  Frames(70);
+  EXPECT_EQ(PlayerPrefsManager::Gold(), 332);
+  EXPECT_FALSE(gc->isOffline);
+  EXPECT_EQ(GameController::gameState, GameState::Normal);
+  EXPECT_EQ(resets, 0);
+}
+
+TEST_F(Controller, NotificationGoesToTheNextDayFromSevenInTheEvening) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  Clock::Pin(static_cast<double>((DateTime(2026, 12, 23, 18, 59, 0).Ticks() - DateTime::UnixEpochTicks) /
+                                 DateTime::TicksPerSecond));
+  EXPECT_FALSE(gc->isNotificationNextDay());
+  Clock::Advance(60);
+  EXPECT_TRUE(gc->isNotificationNextDay());
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(Controller, InterstitialPacingKeepsCountingWithoutAnAdvert) {
+  // No host: no interstitial is ever ready, so the counters keep their values.
+  gc->GameFinishTime = 0;
+  gc->ShowAccountAds();
+  gc->ShowAccountAds();
+  gc->ShowAccountAds();
+  EXPECT_EQ(gc->GamePlayTimes, 3);
+  Frames(60);
+  EXPECT_NEAR(gc->GameFinishTime, 1.0f, 0.02f);
+}
+
+class TapBounce : public Controller {
+ protected:
+  void Tap() {
+    runtime->GetInput().Feed({InputEvent::Kind::PointerDown, {10, 10}});
+    Frames(1);
+    runtime->GetInput().Feed({InputEvent::Kind::PointerUp, {10, 10}});
+  }
+};
+
+TEST_F(TapBounce, TapsCountOnlyAfterTheLaunch) {
+  Tap();
+  EXPECT_FALSE(gc->willBounceWhileCollision);
+  gc->SetClickBounceEnabled();
+  Tap();
+  EXPECT_TRUE(gc->willBounceWhileCollision);
+}
+
+TEST_F(TapBounce, ATapStaysValidForHalfASecond) {
+  gc->SetClickBounceEnabled();
+  Tap();
+  Frames(23);  // 0.4 s after the tap: still pending
+  EXPECT_TRUE(gc->willBounceWhileCollision);
+  Frames(12);  // past 0.5 s
+  EXPECT_FALSE(gc->willBounceWhileCollision);
+}
+
+TEST_F(TapBounce, ASecondTapRestartsTheWindow) {
+  gc->SetClickBounceEnabled();
+  Tap();
+  Frames(17);
+  Tap();
+  Frames(23);
+  EXPECT_TRUE(gc->willBounceWhileCollision);
+}
+
+TEST_F(TapBounce, ThreeBouncesAKickAtMost) {
+  gc->SetClickBounceEnabled();
+  for (int i = 0; i < 3; ++i) {
+    Tap();
+    ASSERT_TRUE(gc->willBounceWhileCollision);
+    gc->SetCollision();
+    EXPECT_EQ(gc->RemainBounceTimes(), 2 - i);
+  }
+  Tap();
+  EXPECT_FALSE(gc->willBounceWhileCollision);
+  gc->GameReset(false);
+  EXPECT_EQ(gc->RemainBounceTimes(), 3);
+  EXPECT_FALSE(gc->canClickBounce);
+}

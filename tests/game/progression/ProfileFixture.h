@@ -1,0 +1,65 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EventStream.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/progression/PlayerPrefsManager.h"
+
+// A store that starts empty and in memory, a private folder for profile files, and the events the
+// profile emits while the test runs.
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::PlayerPrefs::Close();
+    PlayerPrefsManager::onBallFirstWin.Clear();
+    PlayerPrefsManager::onGoldIncreased.Clear();
+    PlayerPrefsManager::onUpgradeGuideDone.Clear();
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("profile_test_" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    eventHandler = engine::EventStream::OnEvent().Add([this](const nlohmann::json& e) { events.push_back(e); });
+  }
+  void TearDown() override {
+    engine::EventStream::OnEvent().Remove(eventHandler);
+    engine::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::vector<nlohmann::json> EventsOf(const std::string& kind) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : events)
+      if (e["kind"] == kind) out.push_back(e);
+    return out;
+  }
+
+  // Rows of a query on a database file, through a connection of its own, as "a|b" lines.
+  static std::vector<std::string> Query(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    auto collect = [](void* out, int n, char** values, char**) {
+      std::string row;
+      for (int i = 0; i < n; ++i) row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+      static_cast<std::vector<std::string>*>(out)->push_back(row);
+      return 0;
+    };
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), collect, &rows, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return rows;
+  }
+
+  std::filesystem::path dir;
+  std::vector<nlohmann::json> events;
+  int eventHandler = 0;
+};

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "content/ContentRegistry.h"
+#include "content/interface/GameInterface.h"
+#include "content/scenes/SceneParts.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "game/flow/GameController.h"
+#include "game/progression/MissionManager.h"
+#include "game/screens/UIManager.h"
+#include "game/screens/UIWidgetFit.h"
+#include "game/screens/UI_Accounts.h"
+#include "game/shared/UIController.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The game interface over an empty frame in a real window, drawn as the game draws it.
+class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
+    if (!window_) GTEST_SKIP() << "no display: " << why;
+    content::RegisterAll();
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    UIManager::ResetStatics();
+    UIController::InitScreenSizeFlag = false;
+    runtime_ = std::make_unique<Runtime>();
+    window_->PumpEvents(runtime_->GetInput());
+    const glm::ivec2 size = window_->DrawableSize();
+    runtime_->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+    Window* w = window_.get();
+    renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([w] { return w->DrawableSize(); }));
+    ui::UIRenderer::Install(*renderer_);  // as the game's set-up does
+    BuildScope scope;
+    auto* object = GameObject::Create("GameController");
+    object->AddComponent<MissionManager>();
+    object->AddComponent<GameController>();
+    GameObject* root = content::BuildInterfaceRoot();
+    manager_ = content::BuildGameInterface(root)->GetComponent<UIManager>();
+  }
+  void TearDown() override {
+    runtime_.reset();
+    window_.reset();
+    UIManager::ResetStatics();
+  }
+  void Render(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer_->ReadPixels(rgba_, width_, height_));
+    if (const char* dir = std::getenv("LONGSHOT_RENDER_SHOTS"))
+      renderer_->SaveScreenshot((std::filesystem::path(dir) / ("screens_" + std::to_string(width_) + ".png")).string());
+  }
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Runtime> runtime_;
+  Renderer* renderer_ = nullptr;
+  UIManager* manager_ = nullptr;
+  std::vector<uint8_t> rgba_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
+  UI_Accounts* accounts = manager_->ui_Accounts.Get();
+  accounts->SetGoldAndType(false, 1234);
+  accounts->PopupShow(nullptr);  // no host: no video, so the double button is disabled
+  Render(40);
+  EXPECT_GT(ui::UISystem::Get().LastStats().drawCalls, 0);
+  // The collect button is the palette's green, the disabled double button (94 units below it,
+  // and not clickable, so it has no click point) its grey, the card around them white. The
+  // centres fall on the labels' text, so the samples are taken near the buttons' left ends.
+  EXPECT_FALSE(ui::FindClickPoint("doubleButton"));
+  const auto c = ui::FindClickPoint("collectButton");
+  ASSERT_TRUE(c);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  auto pixel = [&](float vx, float vy) {
+    const int x = static_cast<int>(vx * scale), y = static_cast<int>(vy * scale);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+  };
+  // The card shrinks on screens narrower than 480 : 800.
+  const float k = ScaleUI::Scale({static_cast<float>(width_), static_cast<float>(height_)});
+  const Rgb green = pixel(c->x - 140.0f * k, c->y + 10.0f * k);
+  EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
+  EXPECT_GT(green.g, green.b + 60);
+  const Rgb grey = pixel(c->x - 140.0f * k, c->y + (94.0f + 10.0f) * k);
+  EXPECT_NEAR(grey.r, grey.g, 30) << grey.r << "," << grey.g << "," << grey.b;
+  EXPECT_NEAR(grey.g, grey.b, 40);
+  EXPECT_GT(grey.r, 110);
+  const Rgb card = pixel(c->x - 180.0f * k, c->y);
+  EXPECT_GT(card.r, 230);
+  EXPECT_GT(card.g, 230);
+  EXPECT_GT(card.b, 230);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));
+
+}  // namespace

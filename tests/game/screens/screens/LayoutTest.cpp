@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RuntimeTest.h"
+#include "content/ContentRegistry.h"
+#include "content/interface/GameInterface.h"
+#include "content/scenes/SceneParts.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+#include "game/flow/GameController.h"
+#include "game/progression/MissionManager.h"
+#include "game/screens/UIManager.h"
+#include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_DistanceSlider.h"
+#include "game/screens/UI_Misc.h"
+#include "game/shared/UIController.h"
+
+using namespace engine;
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The interface laid out on a screen of a given size: nothing may leave the screen, and the
+// groups that share the screen at one moment must not cover each other.
+class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
+ protected:
+  UIManager* manager = nullptr;
+  ui::UIRoot* root = nullptr;
+
+  void SetUp() override {
+    content::RegisterAll();
+    RuntimeTest::SetUp();
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    UIManager::ResetStatics();
+    UIController::InitScreenSizeFlag = false;
+    GameController::gameState = GameState::Normal;
+    runtime->GetInput().SetScreenSize(GetParam());
+    {
+      BuildScope scope;
+      auto* object = GameObject::Create("GameController");
+      object->AddComponent<MissionManager>();
+      object->AddComponent<GameController>();
+      GameObject* rootObject = content::BuildInterfaceRoot();
+      root = rootObject->GetComponent<ui::UIRoot>();
+      manager = content::BuildGameInterface(rootObject)->GetComponent<UIManager>();
+    }
+    Frames(2);
+  }
+  void TearDown() override {
+    RuntimeTest::TearDown();
+    UIManager::ResetStatics();
+  }
+  // The bounds of every active widget under an object (itself included).
+  Box Bounds(const char* name) {
+    GameObject* object = GameObject::Find(name);
+    EXPECT_TRUE(object) << name;
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    if (!object) return box;
+    std::vector<Transform*> stack{&object->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (!t->gameObject().ActiveInHierarchy()) continue;
+      if (auto* w = t->gameObject().GetComponent<ui::UIWidget>(); w && w->IsActiveAndEnabled()) {
+        Vec2 c[4];
+        w->WorldCorners(c);
+        for (const Vec2& p : c) {
+          box.x0 = std::min(box.x0, p.x);
+          box.y0 = std::min(box.y0, p.y);
+          box.x1 = std::max(box.x1, p.x);
+          box.y1 = std::max(box.y1, p.y);
+        }
+      }
+      for (Transform* child : t->Children()) stack.push_back(child);
+    }
+    return box;
+  }
+  void ExpectOnScreen(const char* name) {
+    const Vec2 half = root->PlaneSize() * 0.5f;
+    const Box b = Bounds(name);
+    EXPECT_GE(b.x0, -half.x) << name;
+    EXPECT_LE(b.x1, half.x) << name;
+    EXPECT_GE(b.y0, -half.y) << name;
+    EXPECT_LE(b.y1, half.y) << name;
+  }
+};
+
+TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
+  for (const char* name :
+       {"Top", "settingObj", "ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    ExpectOnScreen(name);
+  const Box gold = Bounds("Top");
+  EXPECT_FALSE(gold.Overlaps(Bounds("settingObj")));
+  const char* entries[] = {"ballButton", "missionButton", "characterButton", "arrowButton"};
+  for (const char* a : entries) {
+    EXPECT_FALSE(Bounds(a).Overlaps(gold)) << a;
+    EXPECT_FALSE(Bounds(a).Overlaps(Bounds("settingObj"))) << a;
+    for (const char* b : entries) {
+      if (a != b) {
+        EXPECT_FALSE(Bounds(a).Overlaps(Bounds(b))) << a << " / " << b;
+      }
+    }
+  }
+}
+
+TEST_P(Layout, TheDistanceBarsSitBelowTheTopBarClearOfTheJudgement) {
+  manager->ui_distanceSlider->SliderShow();
+  manager->ui_misc->ShowEvaluate(EularEvaluation::Perfect);
+  Frames(60);
+  ExpectOnScreen("UI_DistanceSlider");
+  ExpectOnScreen("evaluateSprite");
+  const Box bars = Bounds("UI_DistanceSlider");
+  EXPECT_FALSE(bars.Overlaps(Bounds("Top")));
+  EXPECT_FALSE(bars.Overlaps(Bounds("settingObj")));
+  EXPECT_FALSE(bars.Overlaps(Bounds("evaluateSprite")));
+}
+
+TEST_P(Layout, TheResultCardFitsAndItsButtonsStandApart) {
+  UI_Accounts* accounts = manager->ui_Accounts.Get();
+  accounts->SetGoldAndType(false, 2500000);
+  accounts->PopupShow(nullptr);
+  Frames(40);
+  ExpectOnScreen("card");
+  EXPECT_FALSE(Bounds("collectButton").Overlaps(Bounds("doubleButton")));
+  EXPECT_FALSE(Bounds("typeLabel").Overlaps(Bounds("gold_Label")));
+  EXPECT_FALSE(Bounds("gold_Label").Overlaps(Bounds("collectButton")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout,
+                         ::testing::Values(Vec2(480.0f, 800.0f), Vec2(1080.0f, 1920.0f), Vec2(720.0f, 1280.0f),
+                                           Vec2(1200.0f, 1600.0f), Vec2(1080.0f, 2340.0f)));
+
+}  // namespace
