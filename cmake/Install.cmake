@@ -35,11 +35,12 @@ set(CPACK_PACKAGE_NAME longshot)
 set(CPACK_PACKAGE_VENDOR "The Longshot developers")
 set(CPACK_PACKAGE_CONTACT "${LONGSHOT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "football game: time your tap, kick the ball down an endless road")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A single-player 3D football game for phones held upright, played on the desktop in a portrait \
-window. Tap to freeze the sweeping arrow and kick: the ball bounces, smashes cars, springs off pads \
-and ramps and picks up gold down an endless road. Distances pay gold for upgrades, records unlock \
-balls, missions unlock characters.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A single-player 3D football game for phones held upright, played on the\n"
+  "desktop in a portrait window. Tap to freeze the sweeping arrow and kick: the\n"
+  "ball bounces, smashes cars, springs off pads and ramps and picks up gold down\n"
+  "an endless road. Distances pay gold for upgrades, records unlock balls,\n"
+  "missions unlock characters.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
