@@ -13,6 +13,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/stage" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+# Every data file the game finds in the trees is installed: the authored ones but the atlas's SVG
+# sources, and whatever the build generated (the atlas, the sounds).
+for tree in "$source/assets" "$build/assets"; do
+  while IFS= read -r -d '' file; do
+    [ -f "$work/stage/share/longshot/${file#"$tree"/}" ] || fail "not installed: $file"
+  done < <(find "$tree" -type f ! -name '*.svg' -print0)
+done
 mv "$work/stage" "$work/moved"
 game=$work/moved/bin/longshot
 hidden_trees "$build" "$source" || { echo "cannot hide the build and source folders here (no namespaces)"; exit 77; }
