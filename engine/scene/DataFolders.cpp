@@ -64,12 +64,20 @@ void DataFolders::Set(std::vector<DataFolder> folders) {
     Replaced() = std::move(folders);
 }
 
+std::optional<std::filesystem::path> DataFolders::FindIn(const DataFolder& folder, std::string_view relative) {
+  const std::filesystem::path name(relative);
+  if (name.empty() || name.has_root_path()) return std::nullopt;
+  for (const auto& element : name)
+    if (element == "..") return std::nullopt;
+  std::filesystem::path file = folder.path / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
 std::optional<std::filesystem::path> DataFolders::Find(std::string_view relative) {
-  for (const DataFolder& folder : List()) {
-    std::filesystem::path file = folder.path / relative;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
-  }
+  for (const DataFolder& folder : List())
+    if (auto file = FindIn(folder, relative)) return file;
   return std::nullopt;
 }
 

@@ -32,8 +32,10 @@ class DataFolders {
   // (null or empty: unset).
   static std::vector<DataFolder> Defaults(const std::filesystem::path& programDir, const char* assetsVariable);
   // The file `relative` (such as "Data/BallData.txt" or "Sounds/Hit.wav") in the first folder
-  // that holds it.
+  // that holds it. A name that could leave its folder (absolute, or with "..") is never found.
   static std::optional<std::filesystem::path> Find(std::string_view relative);
+  // The same in one folder.
+  static std::optional<std::filesystem::path> FindIn(const DataFolder& folder, std::string_view relative);
   // The folders, one a line, indented, each with its origin: what a "not found" message names.
   static std::string Describe();
   // The folder of the running program; empty when the system does not say.

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <system_error>
 
 #include "engine/scene/DataFolders.h"
 #include "engine/scene/GameObject.h"
@@ -84,11 +83,8 @@ std::filesystem::path Resources::AssetPath(std::string_view relative) {
 
 std::optional<std::filesystem::path> Resources::FindText(std::string_view path) {
   for (const DataFolder& folder : DataFolders::List())
-    for (const char* ext : {".txt", ""}) {
-      std::filesystem::path file = folder.path / (std::string(path) + ext);
-      std::error_code ec;
-      if (std::filesystem::is_regular_file(file, ec)) return file;
-    }
+    for (const char* ext : {".txt", ""})
+      if (auto file = DataFolders::FindIn(folder, std::string(path) + ext)) return file;
   return std::nullopt;
 }
 

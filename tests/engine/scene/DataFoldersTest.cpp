@@ -100,6 +100,14 @@ TEST_F(DataFolderLookup, EachFileComesFromTheFirstFolderThatHoldsIt) {
   EXPECT_EQ(DataFolders::Find("Sounds/Hit.wav"), root / "second" / "Sounds" / "Hit.wav");
   EXPECT_FALSE(DataFolders::Find("Data/Nowhere.txt").has_value());
   EXPECT_FALSE(DataFolders::Find("Data").has_value());  // folders are not files
+  // Names that would leave the data folders.
+  Write("outside.txt", "outside");
+  for (const std::string& name :
+       std::vector<std::string>{"../outside.txt", "Data/../../outside.txt", (root / "outside.txt").string(), ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(DataFolders::Find(name).has_value());
+  }
+  EXPECT_FALSE(Resources::LoadText("../outside").has_value());
 
   EXPECT_EQ(Resources::LoadText("Data/Both").value_or(""), "first");
   EXPECT_EQ(Resources::LoadText("Data/Second").value_or(""), "second only");
