@@ -90,6 +90,29 @@ std::vector<std::string> Split(const std::string& text, char by) {
   return parts;
 }
 
+// An instrument's whole-number settings: MIDI controller values and the like.
+struct WholeSetting {
+  std::string_view key;
+  int Score::Instrument::*field;
+  int lo, hi;
+  std::string_view what;
+};
+constexpr WholeSetting kWholeSettings[] = {
+    {"kit", &Score::Instrument::program, 0, 127, "the kit"},
+    {"bank", &Score::Instrument::bank, 0, 128, "the bank"},
+    {"volume", &Score::Instrument::volume, 0, 127, "the volume"},
+    {"pan", &Score::Instrument::pan, 0, 127, "the pan"},
+    {"reverb", &Score::Instrument::reverb, 0, 127, "the reverb"},
+    {"chorus", &Score::Instrument::chorus, 0, 127, "the chorus"},
+    {"velocity", &Score::Instrument::velocity, 1, 127, "the velocity"},
+};
+
+const WholeSetting* FindSetting(std::string_view key) {
+  for (const WholeSetting& s : kWholeSettings)
+    if (s.key == key) return &s;
+  return nullptr;
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) {
@@ -189,22 +212,10 @@ class Parser {
       if (key == "program") {
         in.program = IntegerIn(v, 1, 128, "the program") - 1;
         sound = true;
-      } else if (key == "kit") {
-        in.program = IntegerIn(v, 0, 127, "the kit");
-      } else if (key == "bank") {
-        in.bank = IntegerIn(v, 0, 128, "the bank");
-      } else if (key == "volume") {
-        in.volume = IntegerIn(v, 0, 127, "the volume");
-      } else if (key == "pan") {
-        in.pan = IntegerIn(v, 0, 127, "the pan");
-      } else if (key == "reverb") {
-        in.reverb = IntegerIn(v, 0, 127, "the reverb");
-      } else if (key == "chorus") {
-        in.chorus = IntegerIn(v, 0, 127, "the chorus");
-      } else if (key == "velocity") {
-        in.velocity = IntegerIn(v, 1, 127, "the velocity");
       } else if (key == "gate") {
         in.gate = NumberIn(v, 0.01, 1.0, "the gate");
+      } else if (const WholeSetting* setting = FindSetting(key)) {
+        in.*setting->field = IntegerIn(v, setting->lo, setting->hi, setting->what);
       } else {
         Fail(l[k - 1].line, "unknown instrument setting '" + key + "'");
       }
