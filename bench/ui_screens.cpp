@@ -16,7 +16,9 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/DistanceBars.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Hud.h"
 #include "game/screens/UIManager.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 
@@ -51,9 +53,11 @@ void BM_UIScreensWindowedFrame(benchmark::State& state) {
   GameController* gc = GameController::Instance();
   if (state.range(0) >= Flight) {
     GameController::gameState = GameState::Run;
-    CallLink(gc->links.hud.sliderShow);
-    CallLink(gc->links.hud.updateDistanceSlider, 120.0f);
-    CallLink(gc->links.hud.showEvaluate, EularEvaluation::Perfect);
+    if (DistanceBars* bars = engine::Service<DistanceBars>()) {
+      bars->SliderShow();
+      bars->UpdateDistanceSlider(120.0f);
+    }
+    if (Hud* hud = engine::Service<Hud>()) hud->ShowEvaluate(EularEvaluation::Perfect);
   }
   if (state.range(0) == Result) gc->ShowResultPanel();
   runtime->RunFrames(40);

@@ -25,7 +25,7 @@ namespace {
 using engine::GameObject;
 
 void BuildGameScene(engine::Scene& scene) {
-  // The controller first: everything else finds it when it wakes and fills its links.
+  // The controller first, so the parts built after it find it.
   auto* controllerObject = GameObject::Create("GameController", scene);
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();

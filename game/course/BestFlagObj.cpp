@@ -9,13 +9,9 @@
 #include "game/progression/PlayerPrefsManager.h"
 
 void BestFlagObj::Awake() {
-  current_.Reset(this);
+  provision_.Provide(this);
   if (!m_tra) m_tra = &transform();
   if (!MainCam) MainCam.Reset(engine::Camera::Main());
-}
-
-void BestFlagObj::OnDestroy() {
-  if (current_.Get() == this) current_.Reset();
 }
 
 void BestFlagObj::ShowBest() {

@@ -2,6 +2,8 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/RecordFlag.h"
 
 class WorldLabel;
 namespace engine {
@@ -10,8 +12,9 @@ class Transform;
 }  // namespace engine
 
 // The record flag: stands at the landing point of the record kick with the record distance on its
-// label, and sinks with distance from the camera as the curved world does.
-class BestFlagObj : public engine::Component {
+// label, and sinks with distance from the camera as the curved world does. Provides itself as the
+// RecordFlag once it wakes (the last flag to wake answers).
+class BestFlagObj : public engine::Component, public RecordFlag {
  public:
   // Height above the record landing point.
   static constexpr float HEIGHT_OFFSET = 0.5f;
@@ -25,19 +28,15 @@ class BestFlagObj : public engine::Component {
   engine::Ref<engine::Camera> MainCam;
   bool isShow = false;
 
-  // The flag of the loaded scene (the last one created), for the camera's sink updates.
-  static BestFlagObj* Current() { return current_.Get(); }
-
   // Places the flag at the record landing point, labels it and shows it.
   void ShowBest();
-  void HideBest();
+  void HideBest() override;
   // Lowers the flag by (d / 58)² × EularRatio, d its distance in front of the main camera.
-  void UpdatePos(float EularRatio);
+  void UpdatePos(float EularRatio) override;
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  static inline engine::Ref<BestFlagObj> current_;
+  engine::Provision<RecordFlag> provision_;
 };

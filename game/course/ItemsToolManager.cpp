@@ -18,10 +18,10 @@
 #include "game/course/CourseQuality.h"
 #include "game/course/GameItemTool.h"
 #include "game/course/ItemPosInfo.h"
-#include "game/flow/GameController.h"
 
 void ItemsToolManager::Awake() {
   SceneSingleton<ItemsToolManager>::Awake();
+  if (Instance() == this) provision_.Provide(this);
   Wire();
 }
 
@@ -36,16 +36,11 @@ void ItemsToolManager::Wire() {
   BallLinks::simulateAirItemPath = [self](engine::Rigidbody& body, engine::Vec3 force) {
     if (ItemsToolManager* m = self.Get()) m->SimulateAirItemPath(body, force);
   };
-  if (GameController::HasInstance())
-    GameController::Instance()->links.course.resetItems = [self] {
-      if (ItemsToolManager* m = self.Get()) m->Reset();
-    };
 }
 
 void ItemsToolManager::OnDestroy() {
   if (Instance() == this) {
     BallLinks::simulateAirItemPath = nullptr;
-    if (GameController::HasInstance()) GameController::Instance()->links.course.resetItems = nullptr;
   }
   SceneSingleton<ItemsToolManager>::OnDestroy();
 }

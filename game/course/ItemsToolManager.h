@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/PickUps.h"
 #include "game/shared/SceneSingleton.h"
 
 class GameItemTool;
@@ -17,8 +19,9 @@ class GameObject;
 
 // The pick-up spawner: creates a coin or a bouncer pad at each ground spawn point, reshuffles them
 // between kicks, brings taken ones back when their road piece moves ahead, and places up to six
-// coins in the air along the path a kick's force predicts.
-class ItemsToolManager : public SceneSingleton<ItemsToolManager> {
+// coins in the air along the path a kick's force predicts. Provides itself as the PickUps of the
+// game controller and the ball.
+class ItemsToolManager : public SceneSingleton<ItemsToolManager>, public PickUps {
  public:
   static constexpr int MaxGroundItemNum = 240;
   static constexpr int MoneyItemNum = 84;
@@ -47,12 +50,12 @@ class ItemsToolManager : public SceneSingleton<ItemsToolManager> {
   // A spawn point registers itself; it receives an item unless the device is weak (then 30 %).
   void AddGroundPoint(ItemPosInfo* posinfo);
   // Places the air coins along the path of a kick with force `Addforce`.
-  void SimulateAirItemPath(engine::Rigidbody& rigi, engine::Vec3 Addforce);
+  void SimulateAirItemPath(engine::Rigidbody& rigi, engine::Vec3 Addforce) override;
   // Brings back the taken ground items that are now ahead of the ball.
   void EnableDisGroundItem();
   void AddDisableGroundItem(GameItemTool* item);
   // Reshuffles the ground items, brings back the taken ones and hides the air coins.
-  void Reset();
+  void Reset() override;
   void RefreshGroundItems();
 
  protected:
@@ -62,6 +65,7 @@ class ItemsToolManager : public SceneSingleton<ItemsToolManager> {
 
  private:
   void Wire();
+  engine::Provision<PickUps> provision_;
   void CreateGroundItem(ItemPosInfo& point);
   void DrawMoneyIndices();
   float BallZ() const;

@@ -20,7 +20,6 @@
 #include "game/course/CourseQuality.h"
 #include "game/course/ItemsToolManager.h"
 #include "game/course/RoadPart.h"
-#include "game/flow/GameController.h"
 #include "game/progression/PlayerPrefsManager.h"
 
 void RoadManager::Awake() {
@@ -94,6 +93,7 @@ void RoadManager::Awake() {
   ResetClouds();
 
   ResetRoad();
+  provision_.Provide(this);
   Wire();
 }
 
@@ -101,19 +101,6 @@ void RoadManager::Wire() {
   engine::Ref<RoadManager> self(this);
   BallLinks::setFloorMaterial = [self](float bouncer) {
     if (RoadManager* r = self.Get()) r->SetFloorMaterial(bouncer);
-  };
-  if (!GameController::HasInstance()) return;
-  GameLinks& links = GameController::Instance()->links;
-  links.course.resetRoad = [self] {
-    if (RoadManager* r = self.Get()) r->ResetRoad();
-  };
-  links.course.updateRoadPoint = [self] {
-    if (RoadManager* r = self.Get()) r->UpdateRoadPoint();
-  };
-  // The flag may be hidden (and so asleep) when the controller appears: the road answers for it.
-  links.course.hideBestFlag = [self] {
-    if (RoadManager* r = self.Get())
-      if (BestFlagObj* flag = r->BestObj.Get()) flag->HideBest();
   };
 }
 
@@ -128,12 +115,6 @@ void RoadManager::OnDestroy() {
   if (weatherMat)
     for (const std::string& name : weatherPropertyNames) weatherMat->SetTextureOffset(name, engine::Vec2(0.0f));
   BallLinks::setFloorMaterial = nullptr;
-  if (GameController::HasInstance()) {
-    GameLinks& links = GameController::Instance()->links;
-    links.course.resetRoad = nullptr;
-    links.course.updateRoadPoint = nullptr;
-    links.course.hideBestFlag = nullptr;
-  }
 }
 
 Ball* RoadManager::CurrentBall() {

@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/Road.h"
 
 class Ball;
 class BestFlagObj;
@@ -22,8 +24,8 @@ class Transform;
 // the piece behind it is lifted forward by one loop length (and back again if the ball rolls
 // back). Also keeps the side walls beside the ball, scrolls the sky, keeps the clouds ahead of the
 // ball, shows the pieces' detail objects near the ball, sets the floor's bounciness and shows the
-// record flag at each reset.
-class RoadManager : public engine::Component {
+// record flag at each reset. Provides itself as the Road of the game controller and the ball.
+class RoadManager : public engine::Component, public Road {
  public:
   static constexpr float START_RANGE_LENGTH = 290.0f;
   static constexpr float BORDER_WIDTH = 560.0f;
@@ -69,11 +71,11 @@ class RoadManager : public engine::Component {
   int nearstIndex = 0;
 
   // Back to the start layout.
-  void ResetRoad();
+  void ResetRoad() override;
   // Shows the detail objects within 1000 of the ball.
-  void UpdateRoadPoint();
+  void UpdateRoadPoint() override;
   // The floor takes 1.2 × the ball's bounciness while that stays below 0.5.
-  void SetFloorMaterial(float bouncer);
+  void SetFloorMaterial(float bouncer) override;
   // One frame's road update (also run by Update).
   void UpdateRoad();
   // The landing z of the ball's present flight.
@@ -103,4 +105,5 @@ class RoadManager : public engine::Component {
   void Wire();
   Ball* CurrentBall();
   engine::Vec3 BallLocal();
+  engine::Provision<Road> provision_;
 };

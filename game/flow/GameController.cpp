@@ -9,6 +9,15 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Runtime.h"
+#include "game/flow/BallScreen.h"
+#include "game/flow/Effects.h"
+#include "game/flow/GameSound.h"
+#include "game/flow/Hud.h"
+#include "game/flow/MenuBar.h"
+#include "game/flow/ResultDialog.h"
+#include "game/flow/ScreenManager.h"
+#include "game/flow/Tutorial.h"
+#include "game/flow/UpgradePanel.h"
 #include "game/host/MyAnalytics.h"
 #include "game/host/Platform.h"
 #include "game/progression/DataCalManager.h"
@@ -50,7 +59,7 @@ void GameController::Start() {
   GameReset(true);
   // 5. Offline earnings once per run; 6. the kick tutorial.
   if (!IsOffLineCheckFlag) OfflineCaluetateAndShow();
-  CallLink(links.screens.showSwingGuide);
+  if (Tutorial* guide = engine::Service<Tutorial>()) guide->SwingGuideShow();
   firstFrameDone_ = true;
 }
 
@@ -70,7 +79,7 @@ void GameController::ShowFlag(engine::Vec3 targetPos) {
     PlayerPrefsManager::SetMaxDistanceY(targetPos.y);
   }
   SetCurReward(static_cast<int>(targetPos.z));
-  CallLink(links.hud.showResult, targetPos, isNewRecord);
+  if (Hud* hud = engine::Service<Hud>()) hud->ShowResult(targetPos, isNewRecord);
   if (MissionManager* missions = CurMissionManager.Get()) missions->UpdateMissionValue(GameDefine::HIT_BALL, 1);
   MyAnalytics::Level_Start();
 }
@@ -86,7 +95,10 @@ int GameController::GetFinalReward() {
 }
 
 void GameController::ShowResultPanel() {
-  CallLink(links.accounts.setGoldAndType, false, GetFinalReward());
+  if (ResultDialog* dialog = engine::Service<ResultDialog>()) {
+    dialog->SetGoldAndType(false, GetFinalReward());
+    dialog->PopupShow(nullptr);
+  }
 }
 
 void GameController::CountSingleCollection() {
@@ -106,13 +118,13 @@ void GameController::GetReward() {
   if (isOffline) {
     PlayerPrefsManager::AddGold(offLineReward, "offline");
     UpdateOfflineTime(Platform::GetServerTime());
-    CallLink(links.screens.refreshUpgradeButtons);
+    if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) upgrade->UpdateUpgradeButtonState();
     if (MissionManager* missions = CurMissionManager.Get()) missions->SaveMissionValue(GameDefine::OFFLINE_TIMES, 1);
   } else {
     PlayerPrefsManager::AddGold(GetFinalReward(), "kick");
   }
-  CallLink(links.effects.normalGoldFx);
-  CallLink(links.screens.updateGoldDynamicly, true);
+  if (Effects* fx = engine::Service<Effects>()) fx->NormalGoldFxShow();
+  if (MenuBar* menu = engine::Service<MenuBar>()) menu->UpdateGoldDynamicly(1.0f);
   CountSingleCollection();
   AfterPayment("DelayResetGame");
 }
@@ -131,15 +143,16 @@ void GameController::GetDoubleReward(bool isSuccess) {
     UpdateOfflineTime(Platform::GetServerTime());
     MyAnalytics::VideoAdsDoubleOffline();
     PlayerPrefsManager::AddGold(2LL * offLineReward, "double");
-    CallLink(links.screens.refreshUpgradeButtons);
+    if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) upgrade->UpdateUpgradeButtonState();
     if (MissionManager* missions = CurMissionManager.Get()) missions->SaveMissionValue(GameDefine::OFFLINE_TIMES, 1);
   } else {
     MyAnalytics::VideoAdsDoubleAccount();
     PlayerPrefsManager::AddGold(2LL * GetFinalReward(), "double");
   }
-  CallLink(links.screens.clearPopupFlags);
-  CallLink(links.effects.doubleGoldFx);
-  CallLink(links.screens.updateGoldDynamicly, true);
+  if (ScreenManager* screens = engine::Service<ScreenManager>())
+    screens->ShowPopupDisabledOtherPanel(ScreenManager::None);
+  if (Effects* fx = engine::Service<Effects>()) fx->DoubleGoldFxShow();
+  if (MenuBar* menu = engine::Service<MenuBar>()) menu->UpdateGoldDynamicly(1.0f);
   AfterPayment("DelayDoubleResetGame");
   announceVideo();
   AutoResetUpgradeAds();
@@ -155,20 +168,20 @@ void GameController::DelayResetGame() {
   } else {
     ShowAccountAds();
   }
-  CallLink(links.accounts.hideThroughCollect);
+  if (ResultDialog* dialog = engine::Service<ResultDialog>()) dialog->PopupHideThroughCollect();
   if (MissionManager* missions = CurMissionManager.Get()) missions->reset();
 }
 
 void GameController::DelayDoubleResetGame() {
   if (isOffline) isOffline = false;
-  CallLink(links.accounts.hideThroughCollect);
+  if (ResultDialog* dialog = engine::Service<ResultDialog>()) dialog->PopupHideThroughCollect();
   if (MissionManager* missions = CurMissionManager.Get()) missions->reset();
 }
 
 void GameController::ResetIfIsThisRun() {
   if (isOffline) return;
-  if (links.hud.alphaBoardTween)
-    links.hud.alphaBoardTween([this] { GameReset(false); });
+  if (Hud* hud = engine::Service<Hud>())
+    hud->SetAlphaBoardTween([this] { GameReset(false); });
   else
     GameReset(false);  // no fade in this scene: reset at once
 }
@@ -190,16 +203,16 @@ void GameController::UnlockBall() {
   while (unLockBallIdQueue.size() > 1) {
     const int n = unLockBallIdQueue.front();
     unLockBallIdQueue.pop_front();
-    if (links.screens.unlockBallsWithoutEffect)
-      links.screens.unlockBallsWithoutEffect(n);
+    if (BallScreen* balls = engine::Service<BallScreen>())
+      balls->UnlockBallsWithOutEffect(n);
     else
       PlayerPrefsManager::SetHasBall(n, true);
     engine::EventStream::Emit("unlock", {{"ball", n}});
   }
   const int last = unLockBallIdQueue.front();
   unLockBallIdQueue.pop_front();
-  if (links.screens.unlockBalls)
-    links.screens.unlockBalls(last);
+  if (BallScreen* balls = engine::Service<BallScreen>())
+    balls->UnlockBalls(last);
   else
     PlayerPrefsManager::SetHasBall(last, true);  // no ball screen: store the unlock at once
   engine::EventStream::Emit("unlock", {{"ball", last}});
@@ -242,8 +255,8 @@ void GameController::ShowSwingAnima() {
 void GameController::GetMoneyItem() {
   const int amount = Economy::GetMoneyItemAmount(CurUnlockMaxBallId(), moneyTuning);
   PlayerPrefsManager::AddGold(amount, "pickup");
-  CallLink(links.screens.updateGoldDelay, true);
-  CallLink(links.effects.playGetGoldEffect);
+  if (MenuBar* menu = engine::Service<MenuBar>()) menu->UpdateGoldDelay(1.0f);
+  if (GameSound* sound = engine::Service<GameSound>()) sound->PlayGetGoldEffect();
   OnMoneyItemTaken(amount);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameLinks.h"
 #include "game/progression/Economy.h"
 #include "game/shared/ComponentSingleton.h"
 #include "game/shared/GameDefine.h"
@@ -27,11 +26,11 @@ class GameController : public ComponentSingleton<GameController> {
   static inline GameState gameState = GameState::Normal;
 
   // Scene references, set when the scene is built. The ball, the swing and the kicker are reached
-  // through the KickStage the scene provides.
+  // through the KickStage the scene provides, the screens, camera, road, effects and sound
+  // through the services they provide (see the interfaces beside this class).
   engine::Transform* SwingTra = nullptr;
   engine::Ref<engine::Camera> ballCam;
   engine::Ref<MissionManager> CurMissionManager;
-  GameLinks links;
 
   // The kick's reward and the ball unlocks.
   int curReward = 500;

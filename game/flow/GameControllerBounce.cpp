@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Runtime.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RecordFlag.h"
 
 void GameController::ClickBounceUpdate() {
   if (curBounceTimes > 2) return;
@@ -19,7 +20,7 @@ void GameController::SetClickBounceEnabled() {
 
 void GameController::SetClickBounceDisabled() {
   canClickBounce = false;
-  CallLink(links.course.hideBestFlag);
+  if (RecordFlag* flag = engine::Service<RecordFlag>()) flag->HideBest();
 }
 
 void GameController::SetCollision() {

@@ -4,7 +4,10 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Runtime.h"
 #include "game/flow/GameController.h"
+#include "game/flow/ResultDialog.h"
+#include "game/flow/UpgradePanel.h"
 #include "game/host/MyAnalytics.h"
 #include "game/host/Platform.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -23,7 +26,10 @@ void GameController::OfflineCaluetateAndShow() {
         isOffline = true;
         const float seconds = static_cast<float>(std::min<int64_t>(away, MAX_OFFLINE_SEC));
         offLineReward = static_cast<int>(GetOfflineRatio() * seconds);
-        CallLink(links.accounts.setGoldAndType, true, offLineReward);
+        if (ResultDialog* dialog = engine::Service<ResultDialog>()) {
+          dialog->SetGoldAndType(true, offLineReward);
+          dialog->PopupShow(nullptr);
+        }
       } else {
         WillShowOffline = true;
       }
@@ -41,7 +47,7 @@ bool GameController::CanShowOffLineReward() {
   if (gameState != GameState::Normal) return false;
   if (PlayerPrefsManager::Guide_Upgrade()) return false;
   if (CheckCanUnlock()) return false;
-  if (links.accounts.isVisible && links.accounts.isVisible()) return false;
+  if (const ResultDialog* dialog = engine::Service<ResultDialog>(); dialog && dialog->IsVisible()) return false;
   return true;
 }
 
@@ -65,8 +71,10 @@ void GameController::RefershAdUpgradeTime() {
 void GameController::SetAdsUpgrade() {
   ResetAdUpgradeTime();
   curAdsUpgradeIndex = GetFreeIndex();
-  CallLink(links.screens.refreshUpgradeReminder);
-  CallLink(links.screens.refreshUpgradeButtons);
+  if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) {
+    upgrade->UpdateReminderState();
+    upgrade->UpdateUpgradeButtonState();
+  }
 }
 
 void GameController::ResetAdUpgradeTime() {
@@ -85,7 +93,9 @@ void GameController::OnFreeUpgradeButtonClicked() {
   ResetAdUpgradeTime();
   Platform* platform = Platform::Instance();
   if (!platform) return;
-  platform->OnVideoAdsFinished.Set([this](bool success) { CallLink(links.screens.onUpgradeVideoDone, success); });
+  platform->OnVideoAdsFinished.Set([](bool success) {
+    if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) upgrade->OnVideoAdsDone(success);
+  });
   platform->ShowVideoAds();
   MyAnalytics::VideoAdsUpgradeFree();
 }
@@ -98,20 +108,22 @@ void GameController::AutoResetUpgradeAds() {
   if (curAdsUpgradeIndex < 0) return;
   ClickSingleResultTimes = 0;
   curAdsUpgradeIndex = -1;
-  CallLink(links.screens.refreshUpgradeReminder);
-  CallLink(links.screens.refreshUpgradeButtons);
+  if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) {
+    upgrade->UpdateReminderState();
+    upgrade->UpdateUpgradeButtonState();
+  }
   ResetAdUpgradeTime();
 }
 
 void GameController::UpdateButtonStateWhileTimeDone(bool isEnabled) {
   if (!isEnabled) {
-    CallLink(links.screens.upgradeAdsState, false);
+    if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) upgrade->UpdateUpgradeAdsState(false);
     return;
   }
   if (FreeUpgradeTime <= 0)
     SetAdsUpgrade();
   else if (curAdsUpgradeIndex >= 0)
-    CallLink(links.screens.refreshUpgradeButtons);
+    if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) upgrade->UpdateUpgradeButtonState();
 }
 
 void GameController::SetVideoAdsReference() {
@@ -119,8 +131,8 @@ void GameController::SetVideoAdsReference() {
   if (!platform) return;
   if (!platform->OnVideoAdsStateChange.Empty()) platform->OnVideoAdsStateChange.Invoke(platform->IsVideoAdsReady());
   engine::Ref<GameController> self(this);
-  platform->OnVideoAdsStateChange.Add([self](bool enabled) {
-    if (GameController* c = self.Get()) CallLink(c->links.accounts.setDoubleRewardButtonEnabled, enabled);
+  platform->OnVideoAdsStateChange.Add([](bool enabled) {
+    if (ResultDialog* dialog = engine::Service<ResultDialog>()) dialog->SetDoubleRewardButtonEnabled(enabled);
   });
   platform->OnVideoAdsStateChange.Add([self](bool enabled) {
     if (GameController* c = self.Get()) c->UpdateButtonStateWhileTimeDone(enabled);

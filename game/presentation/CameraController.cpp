@@ -13,9 +13,9 @@
 #include "game/ball/Ball.h"
 #include "game/ball/BallLinks.h"
 #include "game/character/PlayerAnimator.h"
-#include "game/course/BestFlagObj.h"
 #include "game/course/CourseQuality.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RecordFlag.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/shared/Tools.h"
 
@@ -97,6 +97,7 @@ void CameraController::Awake() {
   DialbezierTimer.OnTimeUp.Add([this] { ViewClosed(DialbezierTimer); });
 
   RegisterMessage("ChangeStateToFollow", [this] { ChangeStateToFollow(); });
+  provision_.Provide(this);
   Wire();
 }
 
@@ -115,7 +116,6 @@ void CameraController::Wire() {
     return pivot ? pivot->transform().LocalEulerAngles().x : 0.0f;
   };
   if (!GameController::HasInstance()) return;
-  GameController* game = GameController::Instance();
   // The ball turns to face the camera and relights as the ball view swings round it.
   if (Ball* b = engine::Service<Ball>()) {
     if (rotateHandler_ >= 0) OnCameraRotate.Remove(rotateHandler_);
@@ -132,23 +132,6 @@ void CameraController::Wire() {
       if (CameraController* c = self.Get()) c->StartCameraTime();
     });
   }
-  GameLinks& links = game->links;
-  links.camera.changeViewToFollow = [self] {
-    if (CameraController* c = self.Get()) c->ChangeCameraViewToFollow();
-  };
-  links.camera.resetCamera = [self] {
-    if (CameraController* c = self.Get()) c->ResetCamera();
-  };
-  links.camera.isNormalView = [self] {
-    CameraController* c = self.Get();
-    return !c || c->IsNormalCamera();
-  };
-  links.camera.ballCamWorldToViewport = [self](engine::Vec3 world) {
-    CameraController* c = self.Get();
-    engine::Camera* cam = c ? c->CameraLists[1].Get() : nullptr;
-    if (!cam && c) cam = c->mainCam.Get();
-    return cam ? cam->WorldToViewportPoint(world) : engine::Vec3(0.5f, 0.5f, 1.0f);
-  };
 }
 
 void CameraController::Start() {
@@ -162,10 +145,11 @@ void CameraController::OnDestroy() {
   BallLinks::cameraFixedUpdate = nullptr;
   BallLinks::isNormalCamera = nullptr;
   BallLinks::targetRotaPitch = nullptr;
-  if (GameController::HasInstance()) {
-    GameLinks& links = GameController::Instance()->links;
-    links.camera = {};
-  }
+}
+
+float CameraController::TargetRotaPitch() const {
+  const engine::GameObject* pivot = TargetRota.Get();
+  return pivot ? pivot->transform().LocalEulerAngles().x : 0.0f;
 }
 
 float CameraController::EularRatio() const {
@@ -181,7 +165,7 @@ void CameraController::Update() {
   DialbezierTimer.TimerUpdate(dt);
   const float ratio = EularRatio();
   engine::Shader::SetGlobalFloat("_EularRatio", ratio);
-  if (BestFlagObj* flag = BestFlagObj::Current()) flag->UpdatePos(ratio);
+  if (RecordFlag* flag = engine::Service<RecordFlag>()) flag->UpdatePos(ratio);
   CameraViewTimer.TimerUpdate(dt);
 }
 

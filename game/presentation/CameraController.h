@@ -5,7 +5,9 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "game/flow/FollowCamera.h"
 #include "game/shared/GameDefine.h"
 #include "game/shared/Timer.h"
 
@@ -25,7 +27,9 @@ class GameObject;
 // The rig: this object (the root, moved by following and the feature views) → "Camera_Parent"
 // (shaken) → "Main Camera_-1" (the main camera). TargetRota is a pivot standing at the world
 // origin with TargetPoint as its child at the follow offset.
-class CameraController : public engine::Component {
+//
+// Provides itself as the FollowCamera of the layers below.
+class CameraController : public engine::Component, public FollowCamera {
  public:
   enum class CameraState { None = 0, Low = 1, Normal = 2, High = 3 };
 
@@ -97,13 +101,14 @@ class CameraController : public engine::Component {
   static CameraController* GetCamController() { return current_.Get(); }
 
   // One follow step (the ball calls it at the start of each physics step).
-  void CameraFixedUpdate();
-  void ResetCamera();
-  void ChangeCameraViewToFollow();
+  void CameraFixedUpdate() override;
+  void ResetCamera() override;
+  void ChangeCameraViewToFollow() override;
   void ChangeStateToFollow();
-  bool IsNormalCamera() const { return isNormalCamera; }
-  void ShowShakeTween();
-  void StartCameraTime();
+  bool IsNormalCamera() const override { return isNormalCamera; }
+  float TargetRotaPitch() const override;
+  void ShowShakeTween() override;
+  void StartCameraTime() override;
   void ResetFieldOfView();
   void SetBallFeature();
   void SetBallNormal();
@@ -142,4 +147,5 @@ class CameraController : public engine::Component {
   void ViewClosed(Timer& timer);
   int rotateHandler_ = -1;  // the ball's turn on OnCameraRotate (-1: none)
   static inline engine::Ref<CameraController> current_;
+  engine::Provision<FollowCamera> provision_;
 };

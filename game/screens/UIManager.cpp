@@ -11,6 +11,7 @@
 #include "game/ball/Ball.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UI_Loading.h"
+#include "game/flow/UpgradePanel.h"
 #include "game/screens/UI_Base.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/shared/Tools.h"
@@ -37,12 +38,11 @@ void UIManager::Init() {
   clickSoundId_ = system.onClickDelivered.Add([](engine::GameObject*) {
     if (playButtonSound) playButtonSound();
   });
-  LinkController(true);
+  provision_.Provide(this);
 }
 
 void UIManager::Start() {
   if (!MainCam.Get()) MainCam.Reset(engine::Camera::Main());
-  LinkController(true);  // again, for a controller made after the manager
 }
 
 void UIManager::Update() {
@@ -59,40 +59,12 @@ void UIManager::Update() {
 }
 
 void UIManager::OnDestroy() {
-  LinkController(false);
   if (engine::ui::UISystem* system = engine::ui::UISystem::Find()) {
     if (clickSoundId_ >= 0) system->onClickDelivered.Remove(clickSoundId_);
     system->typeSetSource = nullptr;
   }
   Tools::currentUIType = nullptr;
   ComponentSingleton<UIManager>::OnDestroy();
-}
-
-void UIManager::LinkController(bool link) {
-  GameController* gc = Controller();
-  if (!gc) return;
-  GameLinks::Screens& s = gc->links.screens;
-  if (!link) {
-    s.resetUI = nullptr;
-    s.clearPopupFlags = nullptr;
-    s.viewportToUI = nullptr;
-    s.hideMenuHighlights = nullptr;
-    return;
-  }
-  engine::Ref<UIManager> self(this);
-  s.resetUI = [self] {
-    if (UIManager* m = self.Get()) m->ResetUI();
-  };
-  s.clearPopupFlags = [self] {
-    if (UIManager* m = self.Get()) m->ShowPopupDisabledOtherPanel(None);
-  };
-  s.hideMenuHighlights = [self] {
-    if (UIManager* m = self.Get()) m->HideLightObj();
-  };
-  s.viewportToUI = [](engine::Vec3 viewport) {
-    const engine::Vec3 p = ChangeViewPosToUIPos(viewport);
-    return engine::Vec2(p.x, p.y);
-  };
 }
 
 void UIManager::InitBackLisner() {
@@ -149,7 +121,10 @@ void UIManager::BackListnerUpdate() {
 
 void UIManager::ResetUI() {
   if (UI_DistanceSlider* slider = ui_distanceSlider.Get()) slider->ResetUI();
-  if (GameController* gc = Controller()) CallLink(gc->links.screens.refreshUpgradeButtons);
+  if (UpgradePanel* upgrade = engine::Service<UpgradePanel>()) {
+    upgrade->SetPanelShow();
+    upgrade->UpdateUpgradeButtonState();
+  }
   ShowLightObj();
 }
 
@@ -187,7 +162,7 @@ void UIManager::ResetStatics() {
   hasInitUIAdapter = false;
 }
 
-engine::Vec3 UIManager::ChangeViewPosToUIPos(engine::Vec3 v) {
+engine::Vec3 UIManager::ChangeViewPosToUIPos(engine::Vec3 v) const {
   return {(v.x - 0.5f) * static_cast<float>(width), (v.y - 0.5f) * static_cast<float>(height), 0.0f};
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/ScreenManager.h"
 #include "game/shared/ComponentSingleton.h"
 
 namespace engine {
@@ -27,7 +29,8 @@ class GameController;
 // The owner of every screen: which buttons may respond (the current screen-type set and the
 // stack of sets saved by dialogs), what the back key does (a stack of back handlers), how scene
 // and viewport positions map onto the interface plane, and the screens' part of the reset.
-class UIManager : public ComponentSingleton<UIManager> {
+// Provides itself as the game controller's ScreenManager.
+class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
  public:
   // Screen-type bits. `All` is a bit of its own, not the union of the others.
   enum UIType : int {
@@ -89,7 +92,7 @@ class UIManager : public ComponentSingleton<UIManager> {
   static inline std::function<void()> showNoBall;
 
   // Dialogs: save the current set and make `type` the only live one; restore it on close.
-  void ShowPopupDisabledOtherPanel(int type);
+  void ShowPopupDisabledOtherPanel(int type) override;
   void HidePopupEnabledOtherPanel();
   void PushBackListner(BackHandler method);
   void RemoveTopBackListner();
@@ -97,8 +100,8 @@ class UIManager : public ComponentSingleton<UIManager> {
   void BackListnerUpdate();
 
   // The screens' part of the reset at the start of every kick cycle.
-  void ResetUI();
-  void HideLightObj();
+  void ResetUI() override;
+  void HideLightObj() override;
   void ShowLightObj();
 
   int Width() const { return width; }
@@ -112,7 +115,7 @@ class UIManager : public ComponentSingleton<UIManager> {
   // World point → interface plane, through the main camera's viewport.
   engine::Vec3 ChangeScreenPosToUIPos(engine::Vec3 pos) const;
   // Viewport point (0..1, origin bottom left) → interface plane (origin centre).
-  static engine::Vec3 ChangeViewPosToUIPos(engine::Vec3 pos);
+  engine::Vec3 ChangeViewPosToUIPos(engine::Vec3 pos) const override;
   // Interface object → viewport position, z = 0.
   static engine::Vec3 ChangeUIPosToViewPos(const engine::Transform& target);
   // Layout hook of the menu bar and the doubling overlay; the widgets fit themselves.
@@ -135,7 +138,7 @@ class UIManager : public ComponentSingleton<UIManager> {
  private:
   void InitBackLisner();
   void InitLoadingTexture();
-  void LinkController(bool link);
+  engine::Provision<ScreenManager> provision_;
   int clickSoundId_ = -1;
   bool wasLoading_ = false;
   engine::Ref<engine::ui::UIRoot> hiddenRoot_;

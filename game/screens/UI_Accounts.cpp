@@ -59,41 +59,7 @@ void UI_Accounts::Init() {
           if (UI_Accounts* a = self.Get()) a->OnDoubleButtonCollect(b);
         },
         UIManager::Account, true);
-  LinkController(true);
-}
-
-void UI_Accounts::OnDestroy() {
-  LinkController(false);
-}
-
-void UI_Accounts::LinkController(bool link) {
-  GameController* gc = UIManager::Controller();
-  if (!gc) return;
-  GameLinks::Accounts& slots = gc->links.accounts;
-  if (!link) {
-    slots.setGoldAndType = nullptr;
-    slots.hideThroughCollect = nullptr;
-    slots.isVisible = nullptr;
-    slots.setDoubleRewardButtonEnabled = nullptr;
-    return;
-  }
-  engine::Ref<UI_Accounts> self(this);
-  slots.setGoldAndType = [self](bool offline, int gold) {
-    UI_Accounts* a = self.Get();
-    if (!a) return;
-    a->SetGoldAndType(offline, gold);
-    a->PopupShow(nullptr);
-  };
-  slots.hideThroughCollect = [self] {
-    if (UI_Accounts* a = self.Get()) a->PopupHide(a->collectButton.Get());
-  };
-  slots.isVisible = [self] {
-    UI_Accounts* a = self.Get();
-    return a && a->IsVisible();
-  };
-  slots.setDoubleRewardButtonEnabled = [self](bool enabled) {
-    if (UI_Accounts* a = self.Get()) a->SetDoubleRewardButtonEnabled(enabled);
-  };
+  provision_.Provide(this);
 }
 
 void UI_Accounts::SetGoldAndType(bool offline, int gold) {

@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/ResultDialog.h"
 #include "game/screens/UI_Base.h"
 
 namespace engine::ui {
@@ -14,8 +16,8 @@ class UICollider;
 
 // The result dialog: the kick's reward ("this kick") or the gold earned away ("while offline"),
 // collected as it is or doubled by a rewarded video. Closing it after a kick starts the fade that
-// resets the world.
-class UI_Accounts : public UI_Popup {
+// resets the world. Provides itself as the game controller's ResultDialog.
+class UI_Accounts : public UI_Popup, public ResultDialog {
  public:
   engine::Ref<engine::ui::TweenAlpha> alphaTween;
   engine::Ref<engine::ui::TweenScale> tweenScale;
@@ -34,25 +36,23 @@ class UI_Accounts : public UI_Popup {
   static inline std::function<void()> playGameFinishEffect;
 
   int uiType() const override;
-  void SetGoldAndType(bool offline, int gold);
+  void SetGoldAndType(bool offline, int gold) override;
   void PopupShow(engine::GameObject* button) override;
   void PopupHide(engine::GameObject* button) override;
+  void PopupHideThroughCollect() override { PopupHide(collectButton.Get()); }
   void OnCollectButtonCollect(engine::GameObject* button);
   void OnDoubleButtonCollect(engine::GameObject* button);
-  void SetDoubleRewardButtonEnabled(bool enabled);
+  void SetDoubleRewardButtonEnabled(bool enabled) override;
   // As if a rewarded video had been watched to its end.
   void Test();
   // The dialog is on screen (shown or closing).
-  bool IsVisible() const;
+  bool IsVisible() const override;
 
  protected:
   void Init() override;
-  // Links again, for a controller made after the screen.
-  void Start() override { LinkController(true); }
-  void OnDestroy() override;
 
  private:
   void OnTweenDone();
-  void LinkController(bool link);
   engine::GameObject* Dialog() const;
+  engine::Provision<ResultDialog> provision_;
 };

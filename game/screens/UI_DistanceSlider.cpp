@@ -17,33 +17,7 @@ int UI_DistanceSlider::uiType() const {
 }
 
 void UI_DistanceSlider::Init() {
-  LinkController(true);
-}
-
-void UI_DistanceSlider::OnDestroy() {
-  LinkController(false);
-}
-
-void UI_DistanceSlider::LinkController(bool link) {
-  GameController* gc = UIManager::Controller();
-  if (!gc) return;
-  GameLinks::Hud& hud = gc->links.hud;
-  if (!link) {
-    hud.updateDistanceSlider = nullptr;
-    hud.sliderHide = nullptr;
-    hud.sliderShow = nullptr;
-    return;
-  }
-  engine::Ref<UI_DistanceSlider> self(this);
-  hud.updateDistanceSlider = [self](float d) {
-    if (UI_DistanceSlider* s = self.Get()) s->UpdateDistanceSlider(d);
-  };
-  hud.sliderHide = [self] {
-    if (UI_DistanceSlider* s = self.Get()) s->SliderHide();
-  };
-  hud.sliderShow = [self] {
-    if (UI_DistanceSlider* s = self.Get()) s->SliderShow();
-  };
+  provision_.Provide(this);
 }
 
 void UI_DistanceSlider::SetUnlockLabel() {

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/DistanceBars.h"
 #include "game/screens/UI_Base.h"
 
 namespace engine::ui {
@@ -14,7 +16,8 @@ class TweenPosition;
 
 // The two bars at the top during a kick: the current distance and the record, both against the
 // distance that unlocks the next ball. The record marker fades while the current bar passes it.
-class UI_DistanceSlider : public UI_Normal {
+// Provides itself as the game controller's DistanceBars.
+class UI_DistanceSlider : public UI_Normal, public DistanceBars {
  public:
   static constexpr float OFFSET_ALPHA_DOWN = 0.11f;
   static constexpr float OFFSET_ALPHA_UP = -0.054f;
@@ -37,9 +40,9 @@ class UI_DistanceSlider : public UI_Normal {
 
   int uiType() const override;
   void ResetUI() override;
-  void SliderShow();
-  void SliderHide();
-  void UpdateDistanceSlider(float distance);
+  void SliderShow() override;
+  void SliderHide() override;
+  void UpdateDistanceSlider(float distance) override;
   void SetUnlockLabel();
   void SetRecordSlider();
   void SetCurSlider(float distance);
@@ -50,12 +53,9 @@ class UI_DistanceSlider : public UI_Normal {
 
  protected:
   void Init() override;
-  // Links again, for a controller made after the screen.
-  void Start() override { LinkController(true); }
-  void OnDestroy() override;
 
  private:
-  void LinkController(bool link);
   void Announce(bool shown);
   bool shown_ = false;
+  engine::Provision<DistanceBars> provision_;
 };

@@ -3,7 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITweens.h"
-#include "game/flow/GameController.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/shared/Tools.h"
@@ -17,39 +16,15 @@ void UI_Menu::Init() {
   gold_Counter = std::make_unique<Label_Counter>(goldLabel.Get());
   if (engine::ui::TweenPosition* t = MenuTween.Get())
     if (UICurve* curves = UICurve::GetCurve()) t->animationCurve = curves->uppperMenu;
-  LinkController(true);
+  provision_.Provide(this);
 }
 
 void UI_Menu::Start() {
-  LinkController(true);  // again, for a controller made after the screen
   UpdateGoldDirectly();
 }
 
 void UI_Menu::Update() {
   if (gold_Counter) gold_Counter->LabelCounterUpdate();
-}
-
-void UI_Menu::OnDestroy() {
-  LinkController(false);
-}
-
-void UI_Menu::LinkController(bool link) {
-  GameController* gc = UIManager::Controller();
-  if (!gc) return;
-  GameLinks::Screens& s = gc->links.screens;
-  if (!link) {
-    s.updateGoldDynamicly = nullptr;
-    s.updateGoldDelay = nullptr;
-    return;
-  }
-  engine::Ref<UI_Menu> self(this);
-  // The controller asks for the one-second roll and the one-second delay.
-  s.updateGoldDynamicly = [self](bool) {
-    if (UI_Menu* m = self.Get()) m->UpdateGoldDynamicly(1.0f);
-  };
-  s.updateGoldDelay = [self](bool) {
-    if (UI_Menu* m = self.Get()) m->UpdateGoldDelay(1.0f);
-  };
 }
 
 void UI_Menu::UpdateGoldDirectly() {

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/MenuBar.h"
 #include "game/screens/Label_Counter.h"
 #include "game/screens/UI_Base.h"
 
@@ -10,8 +12,9 @@ class UILabel;
 class TweenPosition;
 }  // namespace engine::ui
 
-// The menu bar: the rolling gold counter and the settings button.
-class UI_Menu : public UI_Normal {
+// The menu bar: the rolling gold counter and the settings button. Provides itself as the game
+// controller's MenuBar.
+class UI_Menu : public UI_Normal, public MenuBar {
  public:
   engine::Ref<engine::ui::UILabel> goldLabel;
   std::unique_ptr<Label_Counter> gold_Counter;
@@ -20,8 +23,8 @@ class UI_Menu : public UI_Normal {
 
   int uiType() const override;
   void UpdateGoldDirectly();
-  void UpdateGoldDelay(float time);
-  void UpdateGoldDynamicly(float time);
+  void UpdateGoldDelay(float time) override;
+  void UpdateGoldDynamicly(float time) override;
   void SetMenuEnabled();
   void SetMenuDisabled();
 
@@ -29,8 +32,7 @@ class UI_Menu : public UI_Normal {
   void Init() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  void LinkController(bool link);
+  engine::Provision<MenuBar> provision_;
 };

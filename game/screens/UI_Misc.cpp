@@ -89,41 +89,7 @@ void UI_Misc::Init() {
       if (UI_Misc* misc = self.Get()) misc->OnBoardTweenFinished();
     });
   }
-  LinkController(true);
-}
-
-void UI_Misc::OnDestroy() {
-  LinkController(false);
-}
-
-void UI_Misc::LinkController(bool link) {
-  GameController* gc = UIManager::Controller();
-  if (!gc) return;
-  GameLinks::Hud& hud = gc->links.hud;
-  if (!link) {
-    hud.showEvaluate = nullptr;
-    hud.showResult = nullptr;
-    hud.hideLine = nullptr;
-    hud.alphaBoardTween = nullptr;
-    hud.showEatGold = nullptr;
-    return;
-  }
-  engine::Ref<UI_Misc> self(this);
-  hud.showEvaluate = [self](EularEvaluation e) {
-    if (UI_Misc* m = self.Get()) m->ShowEvaluate(e);
-  };
-  hud.showResult = [self](engine::Vec3 p, bool best) {
-    if (UI_Misc* m = self.Get()) m->ShowResult(p, best);
-  };
-  hud.hideLine = [self] {
-    if (UI_Misc* m = self.Get()) m->HideLine();
-  };
-  hud.alphaBoardTween = [self](std::function<void()> atDarkest) {
-    if (UI_Misc* m = self.Get()) m->SetAlphaBoardTween(std::move(atDarkest));
-  };
-  hud.showEatGold = [self](engine::Vec2 p, int gold) {
-    if (UI_Misc* m = self.Get()) m->ShowEatGold(gold, engine::Vec3(p, 0.0f));
-  };
+  provision_.Provide(this);
 }
 
 // ---- Judgement ----

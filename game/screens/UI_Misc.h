@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+#include "game/flow/Hud.h"
 #include "game/screens/UI_Base.h"
 #include "game/shared/GameDefine.h"
 
@@ -19,8 +21,9 @@ class TweenAlpha;
 
 // What the player sees over the scene while a kick runs and when it ends: the judgement, the gold
 // amounts that fly to the counter, the flag where the ball stopped with its record line (whose end
-// opens the result dialog), the large distance label and the fade that hides the reset.
-class UI_Misc : public UI_Normal {
+// opens the result dialog), the large distance label and the fade that hides the reset. Provides
+// itself as the game controller's Hud.
+class UI_Misc : public UI_Normal, public Hud {
  public:
   static constexpr float EVALUATION_STAY_TIME = 2.0f;
   static constexpr float FLAG_X_OFFSET = -30.0f;
@@ -65,28 +68,25 @@ class UI_Misc : public UI_Normal {
 
   int uiType() const override;
 
-  void ShowEvaluate(EularEvaluation evaluation);
+  void ShowEvaluate(EularEvaluation evaluation) override;
   // An amount picked up at a point of the interface plane.
-  void ShowEatGold(int Gold, engine::Vec3 position);
+  void ShowEatGold(int Gold, engine::Vec3 position) override;
   // The ball stopped at world point `pos`; `IsBest` when it is a new record.
-  void ShowResult(engine::Vec3 pos, bool IsBest);
+  void ShowResult(engine::Vec3 pos, bool IsBest) override;
   void ShowLine();
   // Slides in the large distance label (at the end of the flag's drop).
   void OnRecordTweenFinish();
-  void HideLine();
+  void HideLine() override;
   // Fades to dark, runs `OnDarkest` there and fades back.
-  void SetAlphaBoardTween(std::function<void()> OnDarkest);
+  void SetAlphaBoardTween(std::function<void()> OnDarkest) override;
   // A landing point on the plane moved to the nearest place where the flag can be read.
   static engine::Vec3 KeepFlagOnScreen(engine::Vec3 planePoint);
 
  protected:
   void Init() override;
-  // Links again, for a controller made after the screen.
-  void Start() override { LinkController(true); }
-  void OnDestroy() override;
 
  private:
   void OnBoardTweenFinished();
-  void LinkController(bool link);
   int evaluateRoutine_ = -1;
+  engine::Provision<Hud> provision_;
 };

@@ -1,5 +1,5 @@
 // The course and the camera rig in a scene wired the way the game scene wires them: a tap kicks,
-// the kicker's swing starts the camera's follow through the game controller's links, the road
+// the kicker's swing starts the camera's follow through the service the camera provides, the road
 // recycles ahead of the ball, and the game reset puts camera, road and flag back.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,11 @@
 #include "game/character/PlayerAnimator.h"
 #include "game/course/BestFlagObj.h"
 #include "game/course/RoadManager.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PickUps.h"
+#include "game/flow/RecordFlag.h"
+#include "game/flow/Road.h"
 #include "game/presentation/CameraController.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
@@ -45,7 +49,7 @@ TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
   PlayerPrefsManager::SetGuide_Swing(false);
   PlayerPrefsManager::SetMaxDistance(400);
 
-  // The course and the rig first, the controller after them: the links fill on the first frame.
+  // The course and the rig first, the controller after them: it finds them on its first frame.
   engine::GameObject* world = engine::GameObject::Create("World", scene);
   RoadManager* road = content::BuildCourse(world)->GetComponent<RoadManager>();
   CameraController* cam = content::BuildCameraRig(scene)->GetComponent<CameraController>();
@@ -66,11 +70,11 @@ TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
   kick->ball.Reset(ball);
   runtime->RunFrames(3);  // the controller's first frame wires everything and resets the world
 
-  ASSERT_TRUE(game->links.camera.changeViewToFollow);
-  ASSERT_TRUE(game->links.course.resetRoad);
-  ASSERT_TRUE(game->links.course.resetItems);
-  ASSERT_TRUE(BestFlagObj::Current());
-  EXPECT_TRUE(BestFlagObj::Current()->isShow);  // the record of 400 stands on the road
+  ASSERT_EQ(engine::Service<FollowCamera>(), static_cast<FollowCamera*>(cam));
+  ASSERT_EQ(engine::Service<Road>(), static_cast<Road*>(road));
+  ASSERT_TRUE(engine::Service<PickUps>());
+  ASSERT_EQ(engine::Service<RecordFlag>(), static_cast<RecordFlag*>(road->BestObj.Get()));
+  EXPECT_TRUE(road->BestObj->isShow);  // the record of 400 stands on the road
   EXPECT_EQ(cam->state, CameraController::CameraState::None);
 
   // Tap when the arrow points down the road.

@@ -238,9 +238,9 @@ TEST_F(RoadWindow, TheRecordFlagShowsAfterAResetOnlyForARecordAboveTen) {
   EXPECT_EQ(label->Text(), "11m");
   const Vec3 expected = PlayerPrefsManager::GetMaxDistancePos() + Vec3(0, 0.5f, 0);
   EXPECT_EQ(flag->OPos, expected);
-  // Hidden when the ball stops, through the game controller's slot.
-  ASSERT_TRUE(scene->game->links.course.hideBestFlag);
-  scene->game->links.course.hideBestFlag();
+  // Hidden when the ball stops: the game controller reaches the flag it provides.
+  ASSERT_EQ(engine::Service<RecordFlag>(), static_cast<RecordFlag*>(flag));
+  scene->game->SetClickBounceDisabled();
   EXPECT_FALSE(flagObject->ActiveSelf());
   // No flag with effects off.
   BallLinks::willShowFx = [] { return false; };

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
+#include "FakeServices.h"
 #include "RuntimeTest.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
@@ -14,12 +16,13 @@
 
 using namespace engine;
 
-// A game controller on its object with the mission counters, on a fresh in-memory profile.
+// A game controller on its object with the mission counters, on a fresh in-memory profile, with a
+// ball screen that stores the unlocks it is handed and a result dialog.
 class Controller : public RuntimeTest {
  protected:
   GameController* gc = nullptr;
-  std::vector<int> presented, silent;
-  std::vector<std::pair<bool, int>> accounts;
+  fakes::FakeBallScreen* balls = nullptr;
+  fakes::FakeResultDialog* dialog = nullptr;
 
   void SetUp() override {
     RuntimeTest::SetUp();
@@ -29,15 +32,9 @@ class Controller : public RuntimeTest {
     auto* object = GameObject::Create("GameController");
     object->AddComponent<MissionManager>();
     gc = object->AddComponent<GameController>();
-    gc->links.screens.unlockBalls = [this](int n) {
-      presented.push_back(n);
-      PlayerPrefsManager::SetHasBall(n, true);
-    };
-    gc->links.screens.unlockBallsWithoutEffect = [this](int n) {
-      silent.push_back(n);
-      PlayerPrefsManager::SetHasBall(n, true);
-    };
-    gc->links.accounts.setGoldAndType = [this](bool offline, int gold) { accounts.emplace_back(offline, gold); };
+    balls = fakes::Make<fakes::FakeBallScreen>("UI_Ball");
+    balls->store = [](int n) { PlayerPrefsManager::SetHasBall(n, true); };
+    dialog = fakes::Make<fakes::FakeResultDialog>("UI_Accounts");
     Frames(1);
   }
   void TearDown() override {
@@ -66,10 +63,10 @@ TEST_F(Controller, LandingBeyondTheRecordIsANewRecordStoredTruncated) {
 TEST_F(Controller, LandingExactlyOnTheRecordLeavesTheStoredPointAlone) {
   PlayerPrefsManager::SetMaxDistance(200);
   PlayerPrefsManager::SetMaxDistanceX(7.0f);
-  bool newRecord = true;
-  gc->links.hud.showResult = [&](Vec3, bool isNew) { newRecord = isNew; };
+  auto* hud = fakes::Make<fakes::FakeHud>("UI_Misc");
   gc->ShowFlag({-3.0f, 0.0f, 200.0f});
-  EXPECT_FALSE(newRecord);
+  ASSERT_EQ(hud->results.size(), 1u);
+  EXPECT_FALSE(hud->results[0].second);
   EXPECT_FLOAT_EQ(PlayerPrefsManager::MaxDistanceX(), 7.0f);
   EXPECT_EQ(gc->curReward, 200);
 }
@@ -97,12 +94,12 @@ TEST_F(Controller, UnlockQueueTakesConsecutiveBallsUpToTheRecord) {
     PlayerPrefsManager::InitatePlayerPrefs();
     for (int n : c.owned) PlayerPrefsManager::SetHasBall(n, true);
     PlayerPrefsManager::SetMaxDistance(c.record);
-    silent.clear();
-    presented.clear();
+    balls->silent.clear();
+    balls->presented.clear();
     EXPECT_EQ(gc->CheckCanUnlock(), !c.presented.empty()) << c.record;
     gc->UnlockBall();
-    EXPECT_EQ(silent, c.silent) << c.record;
-    EXPECT_EQ(presented, c.presented) << c.record;
+    EXPECT_EQ(balls->silent, c.silent) << c.record;
+    EXPECT_EQ(balls->presented, c.presented) << c.record;
   }
 }
 
@@ -115,25 +112,21 @@ TEST_F(Controller, NextUnlockDistanceComesFromTheRecordAlone) {
 }
 
 TEST_F(Controller, FailedDoubleVideoPaysNothingAndKeepsTheScreen) {
-  bool hidden = false;
-  gc->links.accounts.hideThroughCollect = [&] { hidden = true; };
   const int64_t before = PlayerPrefsManager::Gold();
   gc->GetDoubleReward(false);
   Frames(120);
   EXPECT_EQ(PlayerPrefsManager::Gold(), before);
-  EXPECT_FALSE(hidden);
+  EXPECT_EQ(dialog->Count("PopupHideThroughCollect"), 0);
 }
 
 TEST_F(Controller, CollectPaysThenClosesTheScreenASecondLater) {
-  bool hidden = false;
-  gc->links.accounts.hideThroughCollect = [&] { hidden = true; };
   gc->SetCurReward(1000);
   gc->GetReward();
   EXPECT_EQ(PlayerPrefsManager::Gold(), 300 + 810);
   Frames(55);
-  EXPECT_FALSE(hidden);
+  EXPECT_EQ(dialog->Count("PopupHideThroughCollect"), 0);
   Frames(10);
-  EXPECT_TRUE(hidden);
+  EXPECT_EQ(dialog->Count("PopupHideThroughCollect"), 1);
 }
 
 TEST_F(Controller, DoubleVideoPaysTwice) {
@@ -191,20 +184,20 @@ TEST_F(Controller, OfflineEarningsFollowTheTimeAway) {
     Clock::Pin(1'800'000'000.0);
     PlayerPrefsManager::SetLastOfflineTime(0);
     gc->isOffline = false;
-    accounts.clear();
+    dialog->filled.clear();
     gc->OfflineCaluetateAndShow();  // stamps the present
     const int64_t stamped = PlayerPrefsManager::LastOfflineTime();
     EXPECT_GT(stamped, 0);
     Clock::Advance(c.away);
     gc->OfflineCaluetateAndShow();
     if (c.paid) {
-      ASSERT_EQ(accounts.size(), 1u) << c.away;
-      EXPECT_TRUE(accounts[0].first);
-      EXPECT_EQ(accounts[0].second, c.gold) << c.away;
+      ASSERT_EQ(dialog->filled.size(), 1u) << c.away;
+      EXPECT_TRUE(dialog->filled[0].first);
+      EXPECT_EQ(dialog->filled[0].second, c.gold) << c.away;
       EXPECT_TRUE(gc->isOffline);
       EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // left alone until collected
     } else {
-      EXPECT_TRUE(accounts.empty()) << c.away;
+      EXPECT_TRUE(dialog->filled.empty()) << c.away;
       if (c.away > 0) EXPECT_GT(PlayerPrefsManager::LastOfflineTime(), stamped);
       if (c.away < 0) EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // a clock set back stamps nothing
     }
@@ -226,10 +219,10 @@ TEST_F(Controller, OfflineEarningsWaitWhileABallUnlockIsPending) {
   PlayerPrefsManager::SetMaxDistance(600);  // balls 2 and 3 are due
   gc->OfflineCaluetateAndShow();
   EXPECT_TRUE(gc->WillShowOffline);
-  EXPECT_TRUE(accounts.empty());
+  EXPECT_TRUE(dialog->filled.empty());
   gc->UnlockBall();
   gc->ReShowOffline();
-  ASSERT_EQ(accounts.size(), 1u);
+  ASSERT_EQ(dialog->filled.size(), 1u);
   EXPECT_FALSE(gc->WillShowOffline);
 }
 
@@ -238,14 +231,13 @@ TEST_F(Controller, CollectedOfflineEarningsCloseWithoutAReset) {
   gc->isOffline = true;
   gc->offLineReward = 32;
   GameController::gameState = GameState::Normal;
-  int resets = 0;
-  gc->links.screens.resetUI = [&] { ++resets; };
+  auto* screens = fakes::Make<fakes::FakeScreenManager>("UIManager");
   gc->GetReward();
   Frames(70);
   EXPECT_EQ(PlayerPrefsManager::Gold(), 332);
   EXPECT_FALSE(gc->isOffline);
   EXPECT_EQ(GameController::gameState, GameState::Normal);
-  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(screens->Count("ResetUI"), 0);
 }
 
 TEST_F(Controller, NotificationGoesToTheNextDayFromSevenInTheEvening) {
@@ -319,4 +311,98 @@ TEST_F(TapBounce, ThreeBouncesAKickAtMost) {
   gc->GameReset(false);
   EXPECT_EQ(gc->RemainBounceTimes(), 3);
   EXPECT_FALSE(gc->canClickBounce);
+}
+
+// What the controller reaches through the services of the layers above, and what it does when a
+// provider is absent or has gone.
+TEST_F(Controller, AResetReachesEveryProviderInItsOrder) {
+  std::vector<std::string> order;
+  auto* screens = fakes::Make<fakes::FakeScreenManager>("UIManager");
+  auto* camera = fakes::Make<fakes::FakeFollowCamera>("Camera");
+  auto* hud = fakes::Make<fakes::FakeHud>("UI_Misc");
+  auto* bars = fakes::Make<fakes::FakeDistanceBars>("UI_DistanceSlider");
+  auto* road = fakes::Make<fakes::FakeRoad>("RoadManager");
+  auto* sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
+  auto* items = fakes::Make<fakes::FakePickUps>("ItemsToolManager");
+  for (auto* f : std::initializer_list<std::vector<std::string>**>{&screens->log, &camera->log, &hud->log, &bars->log,
+                                                                   &road->log, &sound->log, &items->log})
+    *f = &order;
+  gc->GameReset(true);
+  EXPECT_EQ(order, (std::vector<std::string>{"ResetUI", "ResetCamera", "HideLine", "SliderHide", "ResetRoad",
+                                             "UpdateRoadPoint"}));
+  order.clear();
+  gc->GameReset(false);  // every reset after the first also brings the music and the pick-ups back
+  EXPECT_EQ(order, (std::vector<std::string>{"ResetUI", "ResetCamera", "HideLine", "SliderHide", "ResetRoad",
+                                             "UpdateRoadPoint", "FadeBgmState", "Reset"}));
+  EXPECT_EQ(sound->fades, std::vector<bool>{true});
+}
+
+TEST_F(Controller, AbsentProvidersGiveTheDocumentedDefaults) {
+  // No ball screen: an unlock is stored at once. No result dialog: nothing opens, nothing is
+  // visible, offline earnings may show. No HUD: the reset after a kick runs without a fade.
+  // No rating dialog: the unlocks follow straight away.
+  engine::Destroy(balls);
+  engine::Destroy(dialog);
+  Frames(1);
+  ASSERT_EQ(engine::Service<BallScreen>(), nullptr);
+  ASSERT_EQ(engine::Service<ResultDialog>(), nullptr);
+  PlayerPrefsManager::SetMaxDistance(600);
+  gc->CheckAndShowUnlock();
+  EXPECT_TRUE(PlayerPrefsManager::GetHasBall(2));
+  EXPECT_TRUE(PlayerPrefsManager::GetHasBall(3));
+  gc->ShowResultPanel();
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  EXPECT_TRUE(gc->CanShowOffLineReward()) << "no dialog reads as not visible";
+  GameController::gameState = GameState::Run;
+  gc->ResetIfIsThisRun();
+  EXPECT_EQ(GameController::gameState, GameState::Normal) << "reset at once";
+  PlayerPrefsManager::SetRateCount(1);
+  PlayerPrefsManager::SetMaxDistance(1000);
+  gc->OnResetDone();
+  EXPECT_TRUE(PlayerPrefsManager::GetHasBall(4)) << "the prompt was due; the unlock followed at once";
+}
+
+TEST_F(Controller, AProviderDestroyedIsWithdrawnAndTheDefaultReturns) {
+  PlayerPrefsManager::SetMaxDistance(600);  // ball 3 is due (2 is owned)
+  Own({2});
+  engine::Destroy(balls);
+  EXPECT_NE(engine::Service<BallScreen>(), nullptr) << "destruction waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(engine::Service<BallScreen>(), nullptr);
+  gc->CheckAndShowUnlock();
+  EXPECT_TRUE(PlayerPrefsManager::GetHasBall(3)) << "stored by the controller itself";
+  // A new screen provides again.
+  auto* again = fakes::Make<fakes::FakeBallScreen>("UI_Ball");
+  PlayerPrefsManager::SetMaxDistance(1000);
+  gc->CheckAndShowUnlock();
+  EXPECT_EQ(again->presented, std::vector<int>{4});
+  EXPECT_FALSE(PlayerPrefsManager::GetHasBall(4)) << "the screen stores it once shown";
+}
+
+TEST_F(Controller, TheRatingPromptOpensWithTheUnlocksAsItsCloseCallback) {
+  auto* rate = fakes::Make<fakes::FakeRatingDialog>("UI_Rate");
+  PlayerPrefsManager::SetRateCount(1);
+  PlayerPrefsManager::SetMaxDistance(600);
+  gc->OnResetDone();
+  EXPECT_EQ(rate->calls, (std::vector<std::string>{"SetOnPopupHide", "PopupShow"}));
+  EXPECT_TRUE(balls->presented.empty()) << "the unlock waits for the prompt";
+  ASSERT_TRUE(rate->onHidden);
+  rate->onHidden();
+  EXPECT_FALSE(balls->presented.empty());
+}
+
+TEST_F(Controller, PaymentsReachTheMenuTheEffectsAndTheSound) {
+  auto* menu = fakes::Make<fakes::FakeMenuBar>("UI_Menu");
+  auto* fx = fakes::Make<fakes::FakeEffects>("FxManager");
+  auto* sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
+  auto* screens = fakes::Make<fakes::FakeScreenManager>("UIManager");
+  gc->GetReward();
+  EXPECT_EQ(fx->calls, std::vector<std::string>{"NormalGoldFxShow"});
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"UpdateGoldDynamicly"});
+  gc->GetDoubleReward(true);
+  EXPECT_EQ(screens->Count("ShowPopupDisabledOtherPanel"), 1) << "no button while the double pays";
+  EXPECT_EQ(fx->Count("DoubleGoldFxShow"), 1);
+  gc->GetMoneyItem();
+  EXPECT_EQ(menu->Count("UpdateGoldDelay"), 1);
+  EXPECT_EQ(sound->calls, std::vector<std::string>{"PlayGetGoldEffect"});
 }

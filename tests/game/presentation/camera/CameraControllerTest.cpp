@@ -86,9 +86,7 @@ TEST_F(CameraRig, TheRigIsWiredToTheGameAndTheBall) {
   EXPECT_EQ(cam->mainCam->gameObject().Name(), "Main Camera_-1");
   for (auto& c : cam->CameraLists) EXPECT_TRUE(c);
   EXPECT_EQ(cam->CameraLists[0].Get(), cam->mainCam.Get());
-  EXPECT_TRUE(scene->game->links.camera.resetCamera);
-  EXPECT_TRUE(scene->game->links.camera.changeViewToFollow);
-  EXPECT_TRUE(scene->game->links.camera.isNormalView);
+  EXPECT_EQ(engine::Service<FollowCamera>(), static_cast<FollowCamera*>(cam));
   EXPECT_TRUE(BallLinks::cameraFixedUpdate);
   EXPECT_EQ(cam->ballTrans, scene->ball->CamFollowPoint());
   // Culling distances are set on creation (full quality, no upgrades yet).

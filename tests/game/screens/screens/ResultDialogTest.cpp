@@ -11,7 +11,12 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweens.h"
+#include "game/flow/DistanceBars.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Hud.h"
+#include "game/flow/MenuBar.h"
+#include "game/flow/ResultDialog.h"
+#include "game/flow/ScreenManager.h"
 #include "game/flow/UI_Loading.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -19,6 +24,7 @@
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
+#include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
 #include "game/shared/UIController.h"
 
@@ -71,12 +77,12 @@ class Interface : public RuntimeTest {
   }
 };
 
-TEST_F(Interface, TheControllersSlotsAreFilledByTheScreens) {
-  EXPECT_TRUE(gc->links.hud.showResult);
-  EXPECT_TRUE(gc->links.hud.alphaBoardTween);
-  EXPECT_TRUE(gc->links.hud.updateDistanceSlider);
-  EXPECT_TRUE(gc->links.accounts.setGoldAndType);
-  EXPECT_TRUE(gc->links.screens.resetUI);
+TEST_F(Interface, TheScreensProvideWhatTheControllerCalls) {
+  EXPECT_EQ(engine::Service<Hud>(), static_cast<Hud*>(manager->ui_misc.Get()));
+  EXPECT_EQ(engine::Service<DistanceBars>(), static_cast<DistanceBars*>(manager->ui_distanceSlider.Get()));
+  EXPECT_EQ(engine::Service<ResultDialog>(), static_cast<ResultDialog*>(accounts));
+  EXPECT_EQ(engine::Service<MenuBar>(), static_cast<MenuBar*>(manager->ui_Menu.Get()));
+  EXPECT_EQ(engine::Service<ScreenManager>(), static_cast<ScreenManager*>(manager));
   EXPECT_FALSE(accounts->IsVisible());
   EXPECT_EQ(UIManager::curUIType, 3595);
 }
@@ -248,22 +254,44 @@ TEST_F(Interface, RewardIconsFlyBetweenTransformsAndCallBackTheLastRequest) {
 // Scenes built in other orders than the game's.
 class OtherScenes : public RuntimeTest {};
 
-TEST_F(OtherScenes, AControllerMadeAfterTheScreensIsLinkedByTheFirstFrame) {
+TEST_F(OtherScenes, AControllerMadeAfterTheScreensReachesThemOnItsFirstFrame) {
   content::RegisterAll();
   PlayerPrefs::Close();
   PlayerPrefs::DeleteAll();
   UIManager::ResetStatics();
-  content::BuildGameInterface(content::BuildInterfaceRoot());
+  UIManager* manager = content::BuildGameInterface(content::BuildInterfaceRoot())->GetComponent<UIManager>();
+  UI_DistanceSlider* slider = manager->ui_distanceSlider.Get();
+  slider->SliderShow();
+  auto* object = GameObject::Create("GameController");
+  object->AddComponent<MissionManager>();
+  object->AddComponent<GameController>();
+  Frames(1);
+  EXPECT_FALSE(slider->IsShown()) << "the first frame's reset hid the distance bars";
+  UIManager::ResetStatics();
+}
+
+TEST_F(OtherScenes, AScreenDestroyedWithdrawsAndTheControllerGoesOnWithout) {
+  content::RegisterAll();
+  PlayerPrefs::Close();
+  PlayerPrefs::DeleteAll();
+  UIManager::ResetStatics();
+  UIManager* manager = content::BuildGameInterface(content::BuildInterfaceRoot())->GetComponent<UIManager>();
   auto* object = GameObject::Create("GameController");
   object->AddComponent<MissionManager>();
   GameController* gc = object->AddComponent<GameController>();
-  EXPECT_FALSE(gc->links.hud.showResult);
   Frames(1);
-  EXPECT_TRUE(gc->links.hud.showResult);
-  EXPECT_TRUE(gc->links.hud.sliderShow);
-  EXPECT_TRUE(gc->links.accounts.setGoldAndType);
-  EXPECT_TRUE(gc->links.screens.resetUI);
-  EXPECT_TRUE(gc->links.screens.updateGoldDynamicly);
+  ASSERT_TRUE(engine::Service<Hud>());
+  engine::Destroy(manager->ui_misc.Get());
+  engine::Destroy(manager->ui_Accounts.Get());
+  Frames(1);
+  EXPECT_EQ(engine::Service<Hud>(), nullptr);
+  EXPECT_EQ(engine::Service<ResultDialog>(), nullptr);
+  // No fade to wait for: the reset runs at once; no dialog to open: the result is dropped.
+  GameController::gameState = GameState::Run;
+  gc->ResetIfIsThisRun();
+  EXPECT_EQ(GameController::gameState, GameState::Normal);
+  gc->ShowResultPanel();
+  EXPECT_EQ(engine::Service<ResultDialog>(), nullptr);
   UIManager::ResetStatics();
 }
 

@@ -173,9 +173,12 @@ TEST(CalculateUIInfo, ComputesThePlaneOnceFromTheRootHeight) {
   UIManager::ResetStatics();
 }
 
-TEST(Conversions, ViewportMapsToThePlaneAroundItsCentre) {
+class Conversions : public RuntimeTest {};
+
+TEST_F(Conversions, ViewportMapsToThePlaneAroundItsCentre) {
   UIManager::ResetStatics();
   UIManager::CalculateUIInfo(800.0f, {1080.0f, 1920.0f});
+  const UIManager* manager = GameObject::Create("UIManager")->AddComponent<UIManager>();
   struct Case {
     Vec3 viewport, plane;
   } cases[] = {
@@ -185,7 +188,7 @@ TEST(Conversions, ViewportMapsToThePlaneAroundItsCentre) {
       {{0.75f, 0.25f, 0.0f}, {112.5f, -200.0f, 0.0f}},
   };
   for (const Case& c : cases) {
-    const Vec3 p = UIManager::ChangeViewPosToUIPos(c.viewport);
+    const Vec3 p = manager->ChangeViewPosToUIPos(c.viewport);
     EXPECT_FLOAT_EQ(p.x, c.plane.x);
     EXPECT_FLOAT_EQ(p.y, c.plane.y);
     EXPECT_FLOAT_EQ(p.z, 0.0f);
