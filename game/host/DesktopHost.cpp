@@ -134,9 +134,9 @@ std::filesystem::path DesktopHost::DataDir() const {
 }
 
 void DesktopHost::Emit(const std::string& name, const std::string& value, bool hasValue) {
-  nlohmann::json fields = {{"name", name}};
-  if (hasValue) fields["value"] = value;
-  engine::EventStream::Emit("host", std::move(fields));
+  engine::EventFields fields = {{"name", name}};
+  if (hasValue) fields.Set("value", value);
+  engine::EventStream::Emit("host", fields);
 }
 
 void DesktopHost::PostCallback(const std::string& method, const std::string& arg) {
