@@ -1,6 +1,9 @@
 # longshot_module(NAME DEPS a b c): a static library of every .cpp in the calling folder.
 # A folder that has no sources yet becomes an interface library, so dependants link the same way.
 set(LONGSHOT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
+if(LONGSHOT_WERROR)
+  list(APPEND LONGSHOT_WARNINGS -Werror)
+endif()
 
 function(longshot_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})

@@ -46,6 +46,12 @@ std::shared_ptr<engine::Material> SceneryMaterial() {
   return m;
 }
 
+// GCC 12 warns of an overlapping copy inside std::string::replace inlined here (-Wrestrict, a
+// false positive of its standard library); the replacement copies between distinct buffers.
+#pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::shared_ptr<engine::Material> UprightMaterial() {
   // The lit vertex-colour shader with the curved-world bend taken out.
   static bool registered = false;
@@ -65,6 +71,7 @@ std::shared_ptr<engine::Material> UprightMaterial() {
   }
   return engine::Material::Create("Course/Upright");
 }
+#pragma GCC diagnostic pop
 
 std::shared_ptr<engine::Material> CloudMaterial() {
   static std::weak_ptr<engine::Material> shared;

@@ -7,6 +7,7 @@
 #include "content/characters/Kicker.h"
 #include "content/course/Course.h"
 #include "content/interface/GameInterface.h"
+#include "content/interface/LoadingBar.h"
 #include "content/scenes/KickAssembly.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/render/Camera.h"

@@ -1,5 +1,6 @@
 // The start scene (build index 0): the start-up and its progress bar over the sky.
 #include "content/ContentRegistry.h"
+#include "content/interface/LoadingBar.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"

@@ -1,5 +1,7 @@
 #include "engine/core/EventStream.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -12,13 +14,13 @@ Event<const nlohmann::json&>& EventStream::OnEvent() {
   return event;
 }
 
-void EventStream::Emit(std::string_view kind, nlohmann::json fields) {
+void EventStream::Emit(std::string_view kind, const EventFields& fields) {
   nlohmann::json line = nlohmann::json::object();
   line["frame"] = Time::FrameCount();
   line["t"] = Time::UnscaledTime();
   line["kind"] = kind;
-  if (fields.is_object())
-    for (auto& [key, value] : fields.items()) line[key] = value;
+  for (const auto& [key, value] : fields.Items())
+    std::visit([&line, &key](const auto& v) { line[key] = v; }, value.Get());
   if (file) {
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), file);

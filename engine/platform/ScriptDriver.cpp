@@ -1,5 +1,7 @@
 #include "engine/platform/ScriptDriver.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/core/Clock.h"

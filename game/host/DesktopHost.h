@@ -120,6 +120,14 @@ class DesktopHost : public HostLayer {
   std::filesystem::path NotificationFile() const { return DataDir() / "notification.json"; }
 
  private:
+  // Each feature answers the host calls it knows and returns nothing for the others.
+  std::optional<engine::HostValue> CallAdverts(std::string_view method, const std::vector<engine::HostArg>& args);
+  std::optional<engine::HostValue> CallOverlays(std::string_view method, const std::vector<engine::HostArg>& args);
+  std::optional<engine::HostValue> CallFiles(std::string_view method, const std::vector<engine::HostArg>& args);
+  std::optional<engine::HostValue> CallDevice(std::string_view method, const std::vector<engine::HostArg>& args);
+  // The frame's work of the adverts (readiness, the pointer, the end) and of the reminders.
+  void TickAdverts(engine::Input& input);
+  void TickNotifications();
   std::filesystem::path DataDir() const;
   void Emit(const std::string& name, const std::string& value = {}, bool hasValue = false);
   void PostCallback(const std::string& method, const std::string& arg = {});

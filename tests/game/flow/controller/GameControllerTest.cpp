@@ -198,8 +198,12 @@ TEST_F(Controller, OfflineEarningsFollowTheTimeAway) {
       EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // left alone until collected
     } else {
       EXPECT_TRUE(dialog->filled.empty()) << c.away;
-      if (c.away > 0) EXPECT_GT(PlayerPrefsManager::LastOfflineTime(), stamped);
-      if (c.away < 0) EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // a clock set back stamps nothing
+      if (c.away > 0) {
+        EXPECT_GT(PlayerPrefsManager::LastOfflineTime(), stamped);
+      }
+      if (c.away < 0) {
+        EXPECT_EQ(PlayerPrefsManager::LastOfflineTime(), stamped);  // a clock set back stamps nothing
+      }
     }
   }
 }
