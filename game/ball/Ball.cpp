@@ -11,11 +11,14 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "game/ball/BallLinks.h"
 #include "game/ball/BallTrigger.h"
 #include "game/ball/SwingController.h"
 #include "game/ball/Trajectory.h"
+#include "game/flow/Effects.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PickUps.h"
+#include "game/flow/Road.h"
 #include "game/progression/MissionManager.h"
 
 Ball::Ball() = default;
@@ -80,7 +83,7 @@ void Ball::OnDestroy() {
 
 void Ball::FixedUpdate() {
   ++fixedStepsSinceFrame_;
-  if (BallLinks::cameraFixedUpdate) BallLinks::cameraFixedUpdate();
+  if (FollowCamera* camera = engine::Service<FollowCamera>()) camera->CameraFixedUpdate();
   VelocityRules();
   SpinStep();
   LastRollDrag();
@@ -110,7 +113,7 @@ void Ball::SwingTheBall() {
   rb->SetVelocity(engine::Vec3(0.0f));
   rb->AddForce(force, engine::ForceMode::Force);
   if (Trajectory* trajectory = CurTrajectory.Get()) trajectory->ScaleTimeToSpeed(*rb, force, 10);
-  if (BallLinks::simulateAirItemPath) BallLinks::simulateAirItemPath(*rb, force);
+  if (PickUps* items = engine::Service<PickUps>()) items->SimulateAirItemPath(*rb, force);
   SetBallCollisionWithCars(CurEvaluation() != EularEvaluation::Perfect);
   if (willShowPerfectTrail) SetTrailActive(perfectTrail.Get(), true);
   game->canClickBounce = true;
@@ -122,7 +125,7 @@ void Ball::UpgradeBallProperty() {
   if (!physicMat)
     if (engine::SphereCollider* sphere = curSphereCol.Get()) physicMat = sphere->SharedMaterial();
   if (physicMat) physicMat->bounciness = BounCiness_Start;
-  if (BallLinks::setFloorMaterial) BallLinks::setFloorMaterial(BounCiness_Start);
+  if (Road* road = engine::Service<Road>()) road->SetFloorMaterial(BounCiness_Start);
 }
 
 // ---- Per-step rules ----
@@ -265,8 +268,9 @@ void Ball::ClickBounce(const engine::Collision* collision) {
   const engine::Vec3 force = d * JumpStrength[static_cast<size_t>(index)] *
                              (BounceUpgradeEffect * (10.0f * game->GetElastic() - 1.0f) + 1.0f) * 2.9f;
   if (engine::Rigidbody* rb = ballRigid.Get()) rb->AddForce(force, engine::ForceMode::Force);
-  if (collision && collision->ContactCount() > 0 && BallLinks::showBounce)
-    BallLinks::showBounce(collision->GetContact(0).point, collision->GetContact(0).normal);
+  if (collision && collision->ContactCount() > 0)
+    if (Effects* fx = engine::Service<Effects>())
+      fx->ShowBounce(collision->GetContact(0).point, collision->GetContact(0).normal);
   FXElastTrail();
   if (MissionManager* missions = game->CurMissionManager.Get())
     missions->UpdateMissionValue(GameDefine::CLICK_BOUNCE_TIMES, 1);
@@ -333,7 +337,7 @@ void Ball::ResetBallState() {
   transform().SetLocalEulerAngles(engine::Vec3(0.0f));
   BounCiness_Start = Controller()->GetElastic();
   if (physicMat) physicMat->bounciness = BounCiness_Start;
-  if (BallLinks::setFloorMaterial) BallLinks::setFloorMaterial(BounCiness_Start);
+  if (Road* road = engine::Service<Road>()) road->SetFloorMaterial(BounCiness_Start);
   if (engine::Rigidbody* rb = ballRigid.Get()) {
     rb->SetVelocity(engine::Vec3(0.0f));
     rb->SetKinematic(true);

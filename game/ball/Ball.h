@@ -178,7 +178,9 @@ class Ball : public engine::Component {
   float effectGoldduring = 1.2f;
   float effectbouncerduring = 0.6f;
   std::vector<engine::GameObject*> TargetRenderObjList;
+  // The shadow the ball made from its template, when no shadow was provided before.
   engine::Ref<engine::GameObject> ballShadowObj;
+  static constexpr const char* SHADOW_TEMPLATE = "Items/BallRealTimeShadow";
 
   void ChangeBall(int ID);
   void FxSet(EularEvaluation evaluation);

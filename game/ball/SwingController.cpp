@@ -10,7 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/ArrowItem.h"
-#include "game/ball/BallLinks.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
 #include "game/host/MyAnalytics.h"
 #include "game/progression/DataCalManager.h"
@@ -131,7 +131,7 @@ bool SwingController::InputTest() {
   lastFixedFrame_ = engine::Time::FrameCount();
   if (!pressed) return false;
   if (Tools::IsCurPointOverUI(position)) return false;
-  if (!BallLinks::NormalCamera()) return false;
+  if (const FollowCamera* camera = engine::Service<FollowCamera>(); camera && !camera->IsNormalCamera()) return false;
 
   isSwingNow = false;
   GameController::gameState = GameState::Run;

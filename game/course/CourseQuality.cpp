@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/LaunchOptions.h"
-#include "game/ball/BallLinks.h"
+#include "game/character/DeviceQuality.h"
 
 namespace {
 
@@ -22,11 +22,12 @@ int OptionQuality() {
 
 int CourseQuality::CurrentQuality() {
   if (const int option = OptionQuality(); option >= 0) return option;
-  if (BallLinks::willShowFx) return BallLinks::willShowFx() ? High : Low;
+  if (const DeviceQuality* quality = engine::Service<DeviceQuality>())
+    return static_cast<int>(quality->CurrentQuality());
   return High;
 }
 
 bool CourseQuality::WillShowFx() {
-  if (BallLinks::willShowFx) return BallLinks::willShowFx();
+  if (const DeviceQuality* quality = engine::Service<DeviceQuality>()) return quality->WillShowFx();
   return CurrentQuality() >= Medium;
 }

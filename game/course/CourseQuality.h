@@ -1,7 +1,7 @@
 #pragma once
 
 // The device quality level as the course reads it: the quality manager's answer when it is there
-// (through BallLinks::willShowFx), else the launch option `--quality`, else full quality.
+// (the DeviceQuality service), else the launch option `--quality`, else full quality.
 struct CourseQuality {
   static constexpr int Worst = 0;
   static constexpr int Low = 100;

@@ -15,7 +15,6 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
 #include "game/course/BestFlagObj.h"
 #include "game/course/CourseQuality.h"
 #include "game/course/ItemsToolManager.h"
@@ -94,18 +93,9 @@ void RoadManager::Awake() {
 
   ResetRoad();
   provision_.Provide(this);
-  Wire();
-}
-
-void RoadManager::Wire() {
-  engine::Ref<RoadManager> self(this);
-  BallLinks::setFloorMaterial = [self](float bouncer) {
-    if (RoadManager* r = self.Get()) r->SetFloorMaterial(bouncer);
-  };
 }
 
 void RoadManager::Start() {
-  Wire();
   if (!ball) ball.Reset(engine::Service<Ball>());
   if (!camTrans)
     if (engine::Camera* cam = engine::Camera::Main()) camTrans.Reset(&cam->transform().Root()->gameObject());
@@ -114,7 +104,6 @@ void RoadManager::Start() {
 void RoadManager::OnDestroy() {
   if (weatherMat)
     for (const std::string& name : weatherPropertyNames) weatherMat->SetTextureOffset(name, engine::Vec2(0.0f));
-  BallLinks::setFloorMaterial = nullptr;
 }
 
 Ball* RoadManager::CurrentBall() {

@@ -11,7 +11,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
 #include "game/character/PlayerAnimator.h"
 #include "game/course/CourseQuality.h"
 #include "game/flow/GameController.h"
@@ -103,18 +102,6 @@ void CameraController::Awake() {
 
 void CameraController::Wire() {
   engine::Ref<CameraController> self(this);
-  BallLinks::cameraFixedUpdate = [self] {
-    if (CameraController* c = self.Get()) c->CameraFixedUpdate();
-  };
-  BallLinks::isNormalCamera = [self] {
-    CameraController* c = self.Get();
-    return !c || c->IsNormalCamera();
-  };
-  BallLinks::targetRotaPitch = [self] {
-    CameraController* c = self.Get();
-    engine::GameObject* pivot = c ? c->TargetRota.Get() : nullptr;
-    return pivot ? pivot->transform().LocalEulerAngles().x : 0.0f;
-  };
   if (!GameController::HasInstance()) return;
   // The ball turns to face the camera and relights as the ball view swings round it.
   if (Ball* b = engine::Service<Ball>()) {
@@ -142,9 +129,6 @@ void CameraController::Start() {
 void CameraController::OnDestroy() {
   if (current_.Get() == this) current_.Reset();
   shakeTween.Kill();
-  BallLinks::cameraFixedUpdate = nullptr;
-  BallLinks::isNormalCamera = nullptr;
-  BallLinks::targetRotaPitch = nullptr;
 }
 
 float CameraController::TargetRotaPitch() const {

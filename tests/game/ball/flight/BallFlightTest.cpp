@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FakeServices.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
@@ -269,8 +270,7 @@ TEST_F(FlightTest, TapBounceOnANearlyStillBallIsUsedUpWithoutAPush) {
 }
 
 TEST_F(FlightTest, TapBounceShowsItsEffectWhereTheBallTouched) {
-  std::vector<std::pair<Vec3, Vec3>> shown;
-  BallLinks::showBounce = [&](Vec3 point, Vec3 normal) { shown.emplace_back(point, normal); };
+  const auto& shown = fakes::Make<fakes::FakeEffects>("FxManager")->bounces;
   Airborne(Vec3(0, 300, 100), Vec3(0, -10, 20));
   engine::ContactPoint contact;
   contact.point = Vec3(0, 299.8f, 100);

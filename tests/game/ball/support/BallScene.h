@@ -26,15 +26,34 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
 #include "game/ball/SwingController.h"
 #include "game/ball/Trajectory.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Road.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
 
 namespace balltest {
+
+// The test ground's road: its floor follows the ball's bounciness as the road builder's does
+// (1.2 times it while that stays below 0.5); nothing to lay or move.
+class TestRoad : public engine::Component, public Road {
+ public:
+  std::shared_ptr<engine::PhysicMaterial> floor;
+  void ResetRoad() override {}
+  void UpdateRoadPoint() override {}
+  void SetFloorMaterial(float bouncer) override {
+    const float b = 1.2f * bouncer;
+    if (floor && b < 0.5f) floor->bounciness = b;
+  }
+
+ protected:
+  void Awake() override { provision_.Provide(this); }
+
+ private:
+  engine::Provision<Road> provision_;
+};
 
 struct TestGround {
   std::shared_ptr<engine::PhysicMaterial> floor;
@@ -53,8 +72,7 @@ inline engine::GameObject* Box(const char* name, engine::GameObject* parent, eng
   return box;
 }
 
-// The ground. The road's material follows the ball's bounciness as the road builder's does
-// (1.2 times it while that stays below 0.5).
+// The ground, with its TestRoad.
 inline TestGround BuildTestGround(float roadLength = 6000.0f) {
   TestGround g;
   g.floor = std::make_shared<engine::PhysicMaterial>(0.6f, 0.24f);
@@ -66,11 +84,7 @@ inline TestGround BuildTestGround(float roadLength = 6000.0f) {
       g.floor);
   Box("WallRight", g.root, engine::Vec3(561.0f, 50.0f, roadLength * 0.5f - 60.0f), engine::Vec3(2, 100, roadLength),
       g.floor);
-  std::weak_ptr<engine::PhysicMaterial> floor = g.floor;
-  BallLinks::setFloorMaterial = [floor](float bouncer) {
-    const float b = 1.2f * bouncer;
-    if (auto m = floor.lock(); m && b < 0.5f) m->bounciness = b;
-  };
+  g.root->AddComponent<TestRoad>()->floor = g.floor;
   return g;
 }
 
@@ -80,7 +94,6 @@ class KickScene {
  public:
   explicit KickScene(uint32_t seed = 7) {
     engine::PlayerPrefs::Close();
-    BallLinks::Clear();
     engine::Random::InitState(seed);
     content::RegisterAll();
     DataManager::InitData();
@@ -108,7 +121,6 @@ class KickScene {
   ~KickScene() {
     engine::EventStream::OnEvent().Remove(events);
     runtime.reset();
-    BallLinks::Clear();
     engine::PlayerPrefs::Close();
     GameController::gameState = GameState::Normal;
   }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "FakeServices.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponent.h"
@@ -139,7 +140,7 @@ TEST_F(SwingTest, TapOverTheInterfaceOrOutOfTheNormalViewIsIgnored) {
   EXPECT_EQ(GameController::gameState, GameState::Normal);
   Tools::pointOverUI = nullptr;
 
-  BallLinks::isNormalCamera = [] { return false; };
+  fakes::Make<fakes::FakeFollowCamera>("Camera")->normal = false;
   Tap();
   scene->runtime->RunFrames(3);
   EXPECT_TRUE(swing().isSwingNow);
