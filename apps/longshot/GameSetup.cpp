@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/platform/ScriptDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
@@ -28,10 +27,7 @@ bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, e
     Platform::SetScreenshotWriter(
         [renderer](const std::filesystem::path& file) { return renderer->SaveScreenshot(file.string()); });
 
-  // The interface answers the driver's clicks and the kick's "not over a control" test.
-  engine::ScriptDriver::defaultClickPointFinder = [](const std::string& name) {
-    return engine::ui::FindClickPoint(name);
-  };
+  // The interface answers the kick's "not over a control" test.
   Tools::pointOverUI = [](engine::Vec2 pixels) { return engine::ui::IsPointerOverUI(pixels); };
   Tools::pointInMainCamera = [](engine::Vec3 world) {
     engine::Camera* camera = engine::Camera::Main();

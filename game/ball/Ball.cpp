@@ -24,7 +24,7 @@
 Ball::Ball() = default;
 
 GameController* Ball::Controller() const {
-  return GameController::Instance();
+  return GameController::HasInstance() ? GameController::Instance() : nullptr;
 }
 
 engine::Transform* Ball::FxPoint() const {
@@ -102,10 +102,12 @@ void Ball::Update() {
 
 void Ball::SwingTheBall() {
   engine::Rigidbody* rb = ballRigid.Get();
-  if (!rb) return;
   GameController* game = Controller();
+  SwingController* swing = SwingController::HasInstance() ? SwingController::Instance() : nullptr;
+  // The force comes from the swing and the upgrades from the controller: without them no kick.
+  if (!rb || !game || !swing) return;
   rb->SetDrag(game->GetSpeed());
-  const engine::Vec3 force = SwingController::Instance()->GetForce();
+  const engine::Vec3 force = swing->GetForce();
   UpgradeBallProperty();
   rb->SetKinematic(false);
   rb->SetUseGravity(true);
@@ -121,7 +123,7 @@ void Ball::SwingTheBall() {
 }
 
 void Ball::UpgradeBallProperty() {
-  BounCiness_Start = Controller()->GetElastic();
+  if (GameController* game = Controller()) BounCiness_Start = game->GetElastic();
   if (!physicMat)
     if (engine::SphereCollider* sphere = curSphereCol.Get()) physicMat = sphere->SharedMaterial();
   if (physicMat) physicMat->bounciness = BounCiness_Start;
@@ -219,7 +221,8 @@ void Ball::OnDragTimerChanged(float time) {
 void Ball::stopDragTimer() {
   DragTimer.stopTimer();
   SetBallMoveState();
-  if (engine::Rigidbody* rb = ballRigid.Get()) rb->SetDrag(Controller()->GetSpeed());
+  if (engine::Rigidbody* rb = ballRigid.Get())
+    if (GameController* game = Controller()) rb->SetDrag(game->GetSpeed());
 }
 
 // ---- Shape and state ----
@@ -257,7 +260,7 @@ void Ball::SetBallStopState() {
 
 void Ball::ClickBounce(const engine::Collision* collision) {
   GameController* game = Controller();
-  if (!game->willBounceWhileCollision) return;
+  if (!game || !game->willBounceWhileCollision) return;
   game->SetCollision();
   engine::Vec3 d = velocity();
   if (glm::dot(d, d) > 1.0f) d = glm::normalize(d);
@@ -321,10 +324,10 @@ void Ball::StopTest() {
   }
   // End of the flight.
   GameController* game = Controller();
-  game->SetClickBounceDisabled();
+  if (game) game->SetClickBounceDisabled();
   const engine::Vec3 target = transform().LocalPosition();
   engine::EventStream::Emit("land", {{"x", target.x}, {"y", target.y}, {"z", target.z}});
-  game->ShowFlag(target);
+  if (game) game->ShowFlag(target);
   hasCollisionOthers = false;
   if (Trajectory* trajectory = CurTrajectory.Get()) trajectory->Reset();
 }
@@ -335,7 +338,7 @@ void Ball::ResetBallState() {
   transform().SetLocalPosition(BALL_GENERATE_POINT);
   if (engine::Transform* fx = FxPoint()) fx->SetLocalPosition(BALL_GENERATE_POINT);
   transform().SetLocalEulerAngles(engine::Vec3(0.0f));
-  BounCiness_Start = Controller()->GetElastic();
+  if (GameController* game = Controller()) BounCiness_Start = game->GetElastic();
   if (physicMat) physicMat->bounciness = BounCiness_Start;
   if (Road* road = engine::Service<Road>()) road->SetFloorMaterial(BounCiness_Start);
   if (engine::Rigidbody* rb = ballRigid.Get()) {

@@ -213,6 +213,8 @@ class Ball : public engine::Component {
   void AwakeAppearance();
   engine::Transform* FxPoint() const;
   engine::Transform* BallParent() const;
+  // The scene's game controller, or null (never creates one). Without one the ball is not
+  // kicked, bounces on no tap and keeps its bounciness; it still reports its landing as an event.
   GameController* Controller() const;
   engine::Provision<Ball> provision_;  // the ball in play, for the layers above
   void SetTrailActive(engine::GameObject* trail, bool active);

@@ -89,8 +89,9 @@ void Ball::OnCarsTriggerEnter(engine::Collider& other) {
   car.Reset(target);
   if (Effects* fx = engine::Service<Effects>()) fx->ShowSmokeFx(target->transform().Position());
   if (GameSound* sound = engine::Service<GameSound>()) sound->PlayCarDestroyEffect();
-  if (MissionManager* missions = Controller()->CurMissionManager.Get())
-    missions->UpdateMissionValue(GameDefine::DESTROY_CAR, 1);
+  if (GameController* game = Controller())
+    if (MissionManager* missions = game->CurMissionManager.Get())
+      missions->UpdateMissionValue(GameDefine::DESTROY_CAR, 1);
 }
 
 void Ball::ResetCars() {

@@ -60,7 +60,8 @@ void CameraController::TakeBall() {
 }
 
 void CameraController::Awake() {
-  current_.Reset(this);
+  provision_.Provide(this);
+  self_.Provide(this);
   TakeBall();
   if (engine::Transform* parent = transform().Find("Camera_Parent")) {
     if (engine::Transform* main = parent->Find("Main Camera_-1"))
@@ -96,27 +97,16 @@ void CameraController::Awake() {
   DialbezierTimer.OnTimeUp.Add([this] { ViewClosed(DialbezierTimer); });
 
   RegisterMessage("ChangeStateToFollow", [this] { ChangeStateToFollow(); });
-  provision_.Provide(this);
   Wire();
 }
 
 void CameraController::Wire() {
-  engine::Ref<CameraController> self(this);
-  if (!GameController::HasInstance()) return;
   // The ball turns to face the camera and relights as the ball view swings round it.
   if (Ball* b = engine::Service<Ball>()) {
     if (rotateHandler_ >= 0) OnCameraRotate.Remove(rotateHandler_);
     engine::Ref<Ball> weakBall(b);
     rotateHandler_ = OnCameraRotate.Add([weakBall](float f) {
       if (Ball* target = weakBall.Get()) target->BallRotateLerp(f);
-    });
-  }
-  if (PlayerAnimator* kicker = engine::Service<PlayerAnimator>()) {
-    kicker->showShakeTween.Set([self] {
-      if (CameraController* c = self.Get()) c->ShowShakeTween();
-    });
-    kicker->startCameraTime.Set([self] {
-      if (CameraController* c = self.Get()) c->StartCameraTime();
     });
   }
 }
@@ -127,7 +117,6 @@ void CameraController::Start() {
 }
 
 void CameraController::OnDestroy() {
-  if (current_.Get() == this) current_.Reset();
   shakeTween.Kill();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIAtlas.h"
+#include "game/character/DeviceQuality.h"
 
 engine::AnimationCurve UIFlowLightCtl::DefaultCurve() {
   engine::AnimationCurve c;
@@ -21,7 +22,7 @@ void UIFlowLightCtl::Awake() {
   // A private copy, so each sprite's band runs on its own.
   picMat = sprite->mTestMat ? sprite->mTestMat->Clone() : engine::Material::Create("UI/FlowLight");
   sprite->SetTestMaterial(picMat);
-  if (willShowFx && !willShowFx()) {
+  if (!DeviceQuality::EffectsOn()) {
     StopFlow();
     return;
   }

@@ -10,8 +10,10 @@
 #include "engine/ui/UISystem.h"
 #include "game/ball/Ball.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameSound.h"
 #include "game/flow/UI_Loading.h"
 #include "game/flow/UpgradePanel.h"
+#include "game/presentation/CameraController.h"
 #include "game/screens/UI_Base.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/shared/Tools.h"
@@ -36,7 +38,7 @@ void UIManager::Init() {
   engine::ui::UISystem& system = engine::ui::UISystem::Get();
   system.typeSetSource = [] { return static_cast<uint32_t>(curUIType); };
   clickSoundId_ = system.onClickDelivered.Add([](engine::GameObject*) {
-    if (playButtonSound) playButtonSound();
+    if (GameSound* sound = engine::Service<GameSound>()) sound->PlayButtonEffect();
   });
   provision_.Provide(this);
 }
@@ -195,10 +197,11 @@ void UIManager::CloseAllUI() {
 }
 
 void UIManager::ClickNoBallBtn() {
-  if (OnlyBall) {
-    if (showNoBall) showNoBall();
-  } else if (showOnlyBall) {
-    showOnlyBall();
+  if (CameraController* camera = engine::Service<CameraController>()) {
+    if (OnlyBall)
+      camera->ShowNoBall();
+    else
+      camera->ShowOnlyBall();
   }
   OnlyBall = !OnlyBall;
 }

@@ -85,12 +85,6 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
   bool OnlyBall = false;
   bool ballcolorred = false;
 
-  // Called after every delivered click (the button sound); filled by the sound manager.
-  static inline std::function<void()> playButtonSound;
-  // The camera's ball-only views (CameraController.ShowOnlyBall / ShowNoBall), filled by it.
-  static inline std::function<void()> showOnlyBall;
-  static inline std::function<void()> showNoBall;
-
   // Dialogs: save the current set and make `type` the only live one; restore it on close.
   void ShowPopupDisabledOtherPanel(int type) override;
   void HidePopupEnabledOtherPanel();
@@ -128,6 +122,8 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
 
   // The scene's game controller when there is one (never creates one).
   static GameController* Controller();
+  // The scene's screen manager when there is one (never creates one).
+  static UIManager* Current() { return HasInstance() ? Instance() : nullptr; }
 
  protected:
   void Init() override;

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/BallShadow.h"
+#include "game/character/CharacterShadow.h"
 #include "game/character/DeviceQuality.h"
 #include "game/flow/BallScreen.h"
 #include "game/flow/DistanceBars.h"
@@ -262,6 +263,17 @@ class FakeBallShadow : public Fake<BallShadow> {
   void Reset(const std::vector<engine::GameObject*>& targets) override {
     Called("Reset");
     casters.push_back(targets.size());
+  }
+};
+
+class FakeCharacterShadow : public Fake<CharacterShadow> {
+ public:
+  std::vector<engine::GameObject*> targets;  // the casters of the last Reset
+  void EnableRealTimeShadow() override { Called("EnableRealTimeShadow"); }
+  void DisableRealTimeShadow() override { Called("DisableRealTimeShadow"); }
+  void Reset(const std::vector<engine::GameObject*>& list) override {
+    Called("Reset");
+    targets = list;
   }
 };
 

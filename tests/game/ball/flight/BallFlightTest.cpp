@@ -385,3 +385,28 @@ TEST_F(FlightTest, NormalLaunchIsSolidForCars) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball with no game controller or swing in its scene: asking for them creates none.
+TEST(BallAlone, WithoutAControllerNothingIsCreatedAndTheBallStaysOnTheTee) {
+  engine::PlayerPrefs::Close();
+  content::RegisterAll();
+  DataManager::InitData();
+  engine::Runtime runtime;
+  Ball* ball = content::BuildBall()->GetComponent<Ball>();
+  runtime.RunFrames(2);
+  ball->ResetBallState();
+  ball->SwingTheBall();
+  ball->ClickBounce(nullptr);
+  GameController::gameState = GameState::Run;
+  runtime.RunFrames(20);  // the stop test runs its course and lands the resting ball
+  GameController::gameState = GameState::Normal;
+  EXPECT_EQ(engine::FindObjectOfType<GameController>(true), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<SwingController>(true), nullptr);
+  EXPECT_TRUE(ball->ballRigid->IsKinematic()) << "not kicked";
+  EXPECT_NEAR(glm::distance(ball->transform().Position(), Ball::BALL_GENERATE_POINT), 0.0f, 1e-4f);
+  engine::PlayerPrefs::Close();
+}
+
+}  // namespace
