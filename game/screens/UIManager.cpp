@@ -16,7 +16,6 @@
 #include "game/presentation/CameraController.h"
 #include "game/screens/UI_Base.h"
 #include "game/screens/UI_DistanceSlider.h"
-#include "game/shared/Tools.h"
 
 GameController* UIManager::Controller() {
   if (GameController::HasInstance()) return GameController::Instance();
@@ -33,14 +32,14 @@ void UIManager::Init() {
   CalculateUIInfo();
   InitBackLisner();
   InitLoadingTexture();
-  // The seams through which the shared helpers and the toolkit read the current set.
-  Tools::currentUIType = [] { return curUIType; };
+  // The toolkit reads the current set through its gating seam.
   engine::ui::UISystem& system = engine::ui::UISystem::Get();
   system.typeSetSource = [] { return static_cast<uint32_t>(curUIType); };
   clickSoundId_ = system.onClickDelivered.Add([](engine::GameObject*) {
     if (GameSound* sound = engine::Service<GameSound>()) sound->PlayButtonEffect();
   });
   provision_.Provide(this);
+  typesProvision_.Provide(this);
 }
 
 void UIManager::Start() {
@@ -65,7 +64,6 @@ void UIManager::OnDestroy() {
     if (clickSoundId_ >= 0) system->onClickDelivered.Remove(clickSoundId_);
     system->typeSetSource = nullptr;
   }
-  Tools::currentUIType = nullptr;
   ComponentSingleton<UIManager>::OnDestroy();
 }
 
