@@ -125,6 +125,7 @@ void Ball::AddXRayMat(engine::GameObject& BallObj) {
     if (m && m->name.find("Balloutline") != std::string::npos) return;
   materials.push_back(outline);
   renderer->SetSharedMaterials(std::move(materials));
+  engine::Log::Debug("Effect shown: ball outline on " + BallObj.Name());
 }
 
 void Ball::BallRotateLerp(float r) {
@@ -170,13 +171,16 @@ void Ball::SetTrailActive(engine::GameObject* trail, bool active) {
   if (active && !trail->ActiveSelf()) {
     // A trail shown again starts fresh at the ball instead of drawing a line from where it was.
     for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true)) t->Clear();
+    engine::Log::Debug("Effect shown: ball trail " + trail->Name());
   }
   ActiveStateUtil::SetActiveRecursive(trail, active);
 }
 
 void Ball::FxSet(EularEvaluation evaluation) {
+  // The judgement is kept whatever the quality: the launch's car mode and the air coins' spacing
+  // read it, and where a kick goes must not depend on the device's effects.
+  curEvaluation = evaluation;
   if (DeviceQuality::EffectsOn()) {
-    curEvaluation = evaluation;
     willShowPerfectTrail = false;
     if (evaluation == EularEvaluation::Perfect) {
       willShowPerfectTrail = true;

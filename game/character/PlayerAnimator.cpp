@@ -44,6 +44,7 @@ bool PlayerAnimator::SetKickSpeed(float speed) {
 
 void PlayerAnimator::Show(engine::ParticleSystem* fx) {
   if (!fx) return;
+  if (!fx->gameObject().ActiveSelf()) engine::Log::Debug("Effect shown: kicker " + fx->gameObject().Name());
   fx->gameObject().SetActive(true);
   fx->Play();
 }

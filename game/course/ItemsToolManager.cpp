@@ -14,7 +14,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
-#include "game/course/CourseQuality.h"
+#include "game/character/DeviceQuality.h"
 #include "game/course/GameItemTool.h"
 #include "game/course/ItemPosInfo.h"
 
@@ -31,7 +31,7 @@ float ItemsToolManager::BallZ() const {
 
 void ItemsToolManager::AddGroundPoint(ItemPosInfo* posinfo) {
   if (!posinfo) return;
-  if (CourseQuality::CurrentQuality() >= CourseQuality::Medium || engine::Random::Range(0, 100) < 30) {
+  if (DeviceQuality::Level() >= Quality::Medium || engine::Random::Range(0, 100) < 30) {
     GroundPointList.emplace_back(posinfo);
     CreateGroundItem(*posinfo);
   }

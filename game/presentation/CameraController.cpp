@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,8 +13,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
+#include "game/character/DeviceQuality.h"
 #include "game/character/PlayerAnimator.h"
-#include "game/course/CourseQuality.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RecordFlag.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -77,8 +79,11 @@ void CameraController::Awake() {
     for (auto& ref : CameraLists)
       if (engine::Camera* cam = ref.Get()) cam->fieldOfView = viewValue;
   });
-  if (engine::Camera* cam = mainCam.Get())
-    cam->layerCullDistances = CullDistances(CourseQuality::WillShowFx(), PlayerPrefsManager::All_Level());
+  if (engine::Camera* cam = mainCam.Get()) {
+    cam->layerCullDistances = CullDistances(DeviceQuality::EffectsOn(), PlayerPrefsManager::All_Level());
+    engine::Log::Debug("Camera culls near scenery at " + std::to_string(static_cast<int>(cam->layerCullDistances[14])) +
+                       " m");
+  }
 
   bezierTimer.OnTimeChange.Add(
       [this](float t) { FeatureStep(t, UNLOCK_CHANGE_TIME, MidPos, UnlockEndPos, cameraEndEular, true); });

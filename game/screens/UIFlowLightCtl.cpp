@@ -1,5 +1,6 @@
 #include "game/screens/UIFlowLightCtl.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
@@ -39,6 +40,7 @@ void UIFlowLightCtl::Awake() {
   }
   mUvAdd = 0.0f;
   mIsPlaying = true;
+  engine::Log::Debug("Effect shown: flowing light on " + gameObject().Name());
   engine::Ref<UIFlowLightCtl> self(this);
   sprite->onRender = [self](engine::ui::UIDrawCall&) {
     UIFlowLightCtl* c = self.Get();

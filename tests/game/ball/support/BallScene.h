@@ -30,6 +30,7 @@
 #include "game/ball/Trajectory.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Road.h"
+#include "game/presentation/QualityManager.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -89,7 +90,8 @@ inline TestGround BuildTestGround(float roadLength = 6000.0f) {
 }
 
 // A kick scene: a fresh in-memory profile, the content, the ground, the game controller with its
-// mission manager, the swing controller and the ball, wired as the game scene wires them.
+// mission manager, the swing controller and the ball, wired as the game scene wires them, with the
+// quality manager.
 class KickScene {
  public:
   explicit KickScene(uint32_t seed = 7) {
@@ -103,6 +105,8 @@ class KickScene {
     ground = BuildTestGround();
     {
       engine::BuildScope scope;
+      // The quality first, as in the game scene: it reads the launch option at every call.
+      engine::GameObject::Create("QualityManager")->AddComponent<QualityManager>();
       engine::GameObject* controllerObject = engine::GameObject::Create("GameController");
       controllerObject->AddComponent<MissionManager>();
       game = controllerObject->AddComponent<GameController>();
