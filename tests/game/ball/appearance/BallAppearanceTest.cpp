@@ -243,17 +243,22 @@ TEST(BallModelsTest, SeventyDistinctModelsWithEggsAmongThem) {
     for (size_t v = 0; v < mesh.colors.size(); v += 37)
       signature.insert(signature.end(), {mesh.colors[v].r, mesh.colors[v].g, mesh.colors[v].b});
     looks.insert(signature);
+    // The shape and the own light follow the ball table, and nothing else.
+    const BallData* record = DataManager::GetBallDataById(std::to_string(id));
+    ASSERT_NE(record, nullptr) << id;
     const Vec3 size = mesh.bounds.Size();
-    if (content::IsEggBall(id)) {
+    EXPECT_EQ(content::IsEggBall(id), record->ColliderType == 1) << id;
+    if (record->ColliderType == 1) {
       ++eggs;
       EXPECT_GT(size.y, size.x * 1.15f) << id;
     } else {
       EXPECT_NEAR(size.y, 0.4f, 0.01f) << id;
     }
+    EXPECT_EQ(content::HasOwnLight(id), record->LightFlag == 1) << id;
+    EXPECT_EQ(renderer->GetSharedMaterial()->HasProperty("_LightPos"), record->LightFlag == 1) << id;
   }
   EXPECT_EQ(looks.size(), 70u);
-  EXPECT_EQ(eggs, 6);
-  EXPECT_EQ(content::IsEggBall(12), true);
+  EXPECT_EQ(eggs, 6);  // the table's six capsule balls
   EXPECT_NE(engine::Resources::Load<engine::Material>("Items/Balloutline"), nullptr);
 }
 
