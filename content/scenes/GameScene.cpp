@@ -19,6 +19,7 @@
 #include "game/character/PlayerAnimator.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UI_Loading.h"
+#include "game/presentation/QualityManager.h"
 #include "game/progression/MissionManager.h"
 
 namespace {
@@ -26,7 +27,10 @@ namespace {
 using engine::GameObject;
 
 void BuildGameScene(engine::Scene& scene) {
-  // The controller first, so the parts built after it find it.
+  // The quality first: the course, the camera, the kicker, the ball and the interface read it when
+  // they wake.
+  GameObject::Create("QualityManager", scene)->AddComponent<QualityManager>();
+  // Then the controller, so the parts built after it find it.
   auto* controllerObject = GameObject::Create("GameController", scene);
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();
