@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/longshot/GameData.h"
 #include "apps/longshot/GameSetup.h"
 #include "content/ContentRegistry.h"
 #include "engine/audio/AudioSystem.h"
@@ -49,8 +50,8 @@ struct Options {
   std::string screenshot;
 };
 
-// Exit codes: 0 done, 1 the platform failed (no window), 2 bad command line, script or files,
-// 3 a script expectation failed.
+// Exit codes: 0 done, 1 the platform failed (no window), 2 bad command line, script or files, or
+// the game's data not found, 3 a script expectation failed.
 constexpr int kExitPlatform = 1;
 constexpr int kExitUsage = 2;
 
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
   int width = 480, height = 800;
   if (!engine::Window::ParseSize(o.window, &width, &height)) return Usage("--window takes WxH, such as 480x800");
 
-  // Files first: a bad path stops the run before anything is written.
+  // Files first: a bad path stops the run before anything is written. Without its tables and
+  // atlas the game would play with defaults and an invisible interface: it stops instead.
+  if (const std::string missing = MissingGameData(); !missing.empty()) return Usage(missing);
   if (!o.profile.empty() && !engine::Paths::SetProfileDir(o.profile))
     return Usage("cannot use profile folder " + o.profile);
   const std::filesystem::path profileDir = engine::Paths::ProfileDir();

@@ -33,10 +33,10 @@ std::string BundleManager::GetDataLocalUrl(std::string_view folderPath, std::str
     // A file address: the prefix already holds the root's slash.
     return FilePrefix + (local.starts_with('/') ? local.substr(1) : local);
   }
-  std::string packaged;
-  packaged.reserve(512);
-  packaged.append(engine::Resources::AssetRoot().string()).append(folder).append(Separator).append(fileName);
-  return packaged;
+  // The packaged copy, from the game's data folders.
+  const std::string relative =
+      (folder.starts_with('/') ? folder.substr(1) : folder) + Separator + std::string(fileName);
+  return engine::Resources::AssetPath(relative).string();
 }
 
 engine::Coroutine BundleManager::LoadData(OnLoadDataFinishedDelegate onFinished) {
