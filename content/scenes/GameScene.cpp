@@ -1,5 +1,5 @@
 // The game scene (build index 1): the course with the start hill, the kicker, the ball on its
-// tee and the swing arrow, the camera rig, the game controller and the interface.
+// tee and the swing arrow, the camera rig, the game controller, the sound and the interface.
 #include "content/ContentRegistry.h"
 #include "content/arrows/ArrowContent.h"
 #include "content/balls/BallContent.h"
@@ -9,6 +9,8 @@
 #include "content/interface/GameInterface.h"
 #include "content/scenes/KickAssembly.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/SoundSlots.h"
+#include "content/sound/SoundRig.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +20,7 @@
 #include "game/character/PlayerAnimator.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UI_Loading.h"
+#include "game/presentation/SoundManager.h"
 #include "game/progression/MissionManager.h"
 
 namespace {
@@ -30,6 +33,7 @@ void BuildGameScene(engine::Scene& scene) {
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();
   auto* kick = controllerObject->AddComponent<KickAssembly>();
+  SoundManager* sound = content::BuildSound(scene);
 
   content::BuildCameraRig(scene);
   if (GameObject* ballCamera = GameObject::Find("Ball Camera"))
@@ -44,6 +48,7 @@ void BuildGameScene(engine::Scene& scene) {
   GameObject* kicker = content::BuildKicker(world);
   content::PlaceKickerBehindBall(kicker, {0.0f, 20.4f, 0.0f}, content::BallTuning::flightRadius);
   kick->kicker.Reset(kicker->GetComponent<PlayerAnimator>());
+  sound->gameObject().AddComponent<content::SoundSlots>()->kicker.Reset(kicker->GetComponent<PlayerAnimator>());
 
   GameObject* ball = content::BuildBall(world);
   kick->ball.Reset(ball->GetComponent<Ball>());

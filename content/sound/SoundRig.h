@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+class SoundManager;
+
+namespace content {
+
+// The game scene's sound: the object "SoundManager" with one child per sound ("Bgm", the looping
+// music, starting inactive and silent; "Button", "Finish", "Gold", "Hit", "Unlock", "Upgrade",
+// "Upspring", "Perfect", "CarDestroy", "Bouncer", "GoldGet", "NewRecord"), each an AudioSource
+// holding the clip "Sounds/<name>" and set in the manager's field of that name. A sound whose
+// file is missing gets no source (it is not present) and one log line.
+SoundManager* BuildSound(engine::Scene& scene);
+
+}  // namespace content
