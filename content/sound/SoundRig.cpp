@@ -40,18 +40,6 @@ constexpr Effect kEffects[] = {
     {"NewRecord", &SoundManager::NewRecord},
 };
 
-// "Sounds/<name>.ogg" or ".wav", from the first data folder that holds either (the sound tool
-// writes whichever is smaller). Null, with one log line, when no folder has it.
-std::shared_ptr<engine::AudioClip> ReadSound(const std::string& name) {
-  for (const engine::DataFolder& folder : engine::DataFolders::List())
-    for (const char* ext : {".ogg", ".wav"})
-      if (auto file = engine::DataFolders::FindIn(folder, "Sounds/" + name + ext))
-        return engine::AudioClip::Load(file->string());
-  engine::Log::Warn("sound not found: Sounds/" + name + ".ogg (or .wav); the game plays without it. Searched:\n" +
-                    engine::DataFolders::Describe());
-  return nullptr;
-}
-
 std::string AssetPath(const std::string& name) {
   return "Sounds/" + name;
 }
@@ -70,6 +58,16 @@ engine::AudioSource* AddSource(engine::GameObject* parent, const std::string& na
 }
 
 }  // namespace
+
+std::shared_ptr<engine::AudioClip> LoadSound(const std::string& name) {
+  for (const engine::DataFolder& folder : engine::DataFolders::List())
+    for (const char* ext : {".ogg", ".wav"})
+      if (auto file = engine::DataFolders::FindIn(folder, "Sounds/" + name + ext))
+        return engine::AudioClip::Load(file->string());
+  engine::Log::Warn("sound not found: Sounds/" + name + ".ogg (or .wav); the game plays without it. Searched:\n" +
+                    engine::DataFolders::Describe());
+  return nullptr;
+}
 
 SoundManager* BuildSound(engine::Scene& scene) {
   engine::BuildScope scope;
@@ -94,5 +92,5 @@ LONGSHOT_CONTENT(Sounds) {
   for (const content::Effect& effect : content::kEffects) names.emplace_back(effect.name);
   for (const std::string& name : names)
     engine::Resources::RegisterAsset<engine::AudioClip>(content::AssetPath(name),
-                                                        [name] { return content::ReadSound(name); });
+                                                        [name] { return content::LoadSound(name); });
 }

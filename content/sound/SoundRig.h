@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+#include <string>
 
 namespace engine {
+class AudioClip;
 class Scene;
 }  // namespace engine
 
@@ -14,5 +17,10 @@ namespace content {
 // holding the clip "Sounds/<name>" and set in the manager's field of that name. A sound whose
 // file is missing gets no source (it is not present) and one log line.
 SoundManager* BuildSound(engine::Scene& scene);
+
+// Reads "Sounds/<name>.ogg" or ".wav" from the first data folder that holds either (the sound tool
+// writes whichever is smaller). Null, with one log line naming the folders searched, when none
+// has it. The scene reads each clip once a run, through the resources "Sounds/<name>".
+std::shared_ptr<engine::AudioClip> LoadSound(const std::string& name);
 
 }  // namespace content
