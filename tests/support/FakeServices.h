@@ -229,13 +229,18 @@ class FakeGameSound : public Fake<GameSound> {
   std::vector<float> upspring;  // volumes of every PlayUpspringEffect
   std::vector<bool> fades;      // every FadeBgmState
   void InitBgm() override { Called("InitBgm"); }
+  void ChangeBgmState(bool) override { Called("ChangeBgmState"); }
   void FadeBgmState(bool isOn) override {
     Called("FadeBgmState");
     fades.push_back(isOn);
   }
+  void ChangeSoundEffectState(bool) override { Called("ChangeSoundEffectState"); }
   void PlayButtonEffect() override { Called("PlayButtonEffect"); }
   void PlayGameFinishEffect() override { Called("PlayGameFinishEffect"); }
+  void PlayGoldEffect() override { Called("PlayGoldEffect"); }
   void PlayHitEffect() override { Called("PlayHitEffect"); }
+  void PlayUnlockEffect() override { Called("PlayUnlockEffect"); }
+  void PlayUpgradeEffect() override { Called("PlayUpgradeEffect"); }
   void PlayPerfectEffect() override { Called("PlayPerfectEffect"); }
   void PlayUpspringEffect(float volume) override {
     Called("PlayUpspringEffect");
