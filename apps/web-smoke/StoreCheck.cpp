@@ -2,46 +2,41 @@
 
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace web_smoke {
-namespace {
 
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
+StoreCheck::~StoreCheck() {
+  if (db_) sqlite3_close(db_);
+}
 
-}  // namespace
+bool StoreCheck::Fail(const std::string& what, std::string& detail) {
+  detail = what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database");
+  return false;
+}
+
+std::string StoreCheck::Ask(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  std::string answer;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+    if (const unsigned char* text = sqlite3_column_text(statement, 0)) answer = reinterpret_cast<const char*>(text);
+  }
+  sqlite3_finalize(statement);
+  return answer;
+}
 
 bool StoreCheck::Run(const std::string& path, std::string& detail) {
-  sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<sqlite3, CloseDatabase> db(raw);
-  if (opened != SQLITE_OK) {
-    detail = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
-    return false;
-  }
-  char* error = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return Fail("cannot open " + path, detail);
+  // The answer names the mode SQLite took: it keeps the old one where the file system cannot
+  // share memory for the log's index.
+  const std::string journal = Ask("PRAGMA journal_mode=WAL");
   const char* const write =
+      "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS loads (id INTEGER PRIMARY KEY, at TEXT NOT NULL);"
-      "INSERT INTO loads (at) VALUES (datetime('now'));";
-  if (sqlite3_exec(db.get(), write, nullptr, nullptr, &error) != SQLITE_OK) {
-    detail = std::string("cannot write: ") + (error ? error : "?");
-    sqlite3_free(error);
-    return false;
-  }
-  sqlite3_stmt* raw_statement = nullptr;
-  if (sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM loads", -1, &raw_statement, nullptr) != SQLITE_OK) {
-    detail = std::string("cannot read: ") + sqlite3_errmsg(db.get());
-    return false;
-  }
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw_statement, sqlite3_finalize);
-  if (sqlite3_step(statement.get()) != SQLITE_ROW) {
-    detail = std::string("cannot count: ") + sqlite3_errmsg(db.get());
-    return false;
-  }
-  detail = "loads=" + std::to_string(sqlite3_column_int(statement.get(), 0)) + " sqlite=" + sqlite3_libversion() +
-           " path=" + path;
+      "BEGIN; INSERT INTO loads (at) VALUES (datetime('now')); COMMIT;";
+  if (sqlite3_exec(db_, write, nullptr, nullptr, nullptr) != SQLITE_OK) return Fail("cannot write", detail);
+  const std::string loads = Ask("SELECT count(*) FROM loads");
+  if (loads.empty()) return Fail("cannot count the loads", detail);
+  detail = "loads=" + loads + " journal=" + journal + " sqlite=" + sqlite3_libversion() + " path=" + path;
   return true;
 }
 

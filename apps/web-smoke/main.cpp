@@ -27,6 +27,7 @@ struct Smoke {
   bool sceneOpen = false;
   PhysicsCheck physics;
   AudioCheck audio;
+  StoreCheck store;
   int frames = 0;
   double firstFrameAt = 0;
   bool finished = false;
@@ -76,7 +77,9 @@ int main() {
   if (!smoke->sceneOpen) Report("gl", false, smoke->scene.error());
 
   std::string detail;
-  Report("store", StoreCheck::Run("/persist/smoke.db", detail), detail);
+  // The database stays open, as the profile's does in the game: what is saved is the file and
+  // its write-ahead log as they stand.
+  Report("store", smoke->store.Run("/persist/smoke.db", detail), detail);
   EM_ASM(Module.persistFiles());
   Report("audio", smoke->audio.Run(detail), detail);
 

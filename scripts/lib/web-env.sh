@@ -6,7 +6,7 @@
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # Where the wasm libraries are kept between builds, outside any clone.
-LONGSHOT_WEB_CACHE=${LONGSHOT_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/longshot-web}
+LONGSHOT_WEB_CACHE=${LONGSHOT_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/longshot-web}
 
 web_require_emscripten() {
   if ! command -v emcc >/dev/null || ! command -v emcmake >/dev/null; then

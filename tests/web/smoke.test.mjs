@@ -82,7 +82,8 @@ test('the smoke program runs its checks in the browser and keeps its database ac
   await page.screenshot({ path: screenshot });
   t.diagnostic(`screenshot: ${screenshot}`);
 
-  await loadAndRun(page, log, true);
+  const reloadMs = await loadAndRun(page, log, true);
+  t.diagnostic(`reload to done: ${reloadMs.toFixed(0)} ms; store: ${check(log, 'store').detail}`);
   assert.match(check(log, 'store').detail, /loads=2 /, 'the database did not outlive the reload');
   assert.deepEqual(log.errors, [], 'the reloaded page wrote errors');
   await page.close();
