@@ -30,26 +30,26 @@ struct Smoke {
   StoreCheck store;
   int frames = 0;
   double firstFrameAt = 0;
+  double busyMs = 0;  // time spent in the frames' work, the browser's waits left out
   bool finished = false;
 };
 
 void Finish(Smoke& smoke) {
   smoke.finished = true;
   const double elapsed = emscripten_get_now() - smoke.firstFrameAt;
-  std::printf("web-smoke: frames %d in %.0f ms (%.2f ms each)\n", smoke.frames, elapsed,
-              smoke.frames > 1 ? elapsed / (smoke.frames - 1) : 0.0);
+  std::printf("web-smoke: frames %d in %.0f ms (%.2f ms apart, %.3f ms of work each)\n", smoke.frames, elapsed,
+              smoke.frames > 1 ? elapsed / (smoke.frames - 1) : 0.0, smoke.busyMs / smoke.frames);
   std::printf("web-smoke: done failed=%d\n", FailedChecks());
   std::fflush(stdout);
 }
 
-// One browser frame: the browser calls this before each repaint.
-void Frame(void* arg) {
-  Smoke& smoke = *static_cast<Smoke*>(arg);
+// One frame's work while the ball falls: draw, then one physics step. True once the ball rests,
+// or once it is plain that it never will.
+bool StepAndDraw(Smoke& smoke) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
   if (smoke.frames++ == 0) smoke.firstFrameAt = emscripten_get_now();
-
   if (smoke.sceneOpen) {
     smoke.scene.Draw();
     // Read back in the frame that drew, before the browser presents and clears the canvas.
@@ -58,13 +58,24 @@ void Frame(void* arg) {
       Report("gl", smoke.scene.CheckPixels(detail), detail);
     }
   }
-  if (smoke.finished) return;
   smoke.physics.Step();
   const bool rests = smoke.physics.BallAtRest();
-  if (rests || smoke.physics.steps() >= kMaxSteps) {
-    Report("physics", rests, smoke.physics.Describe());
-    Finish(smoke);
+  if (!rests && smoke.physics.steps() < kMaxSteps) return false;
+  Report("physics", rests, smoke.physics.Describe());
+  return true;
+}
+
+// One browser frame: the browser calls this before each repaint.
+void Frame(void* arg) {
+  Smoke& smoke = *static_cast<Smoke*>(arg);
+  if (smoke.finished) {
+    if (smoke.sceneOpen) smoke.scene.Draw();
+    return;
   }
+  const double start = emscripten_get_now();
+  const bool done = StepAndDraw(smoke);
+  smoke.busyMs += emscripten_get_now() - start;
+  if (done) Finish(smoke);
 }
 
 }  // namespace
