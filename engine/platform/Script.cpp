@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+constexpr double kDefaultDragSeconds = 0.25;
+constexpr double kMaxDragSeconds = 60.0;
+
 const char* const kKinds[] = {"analytics", "kick", "land", "gold",  "screen", "state",
                               "unlock",    "log",  "host", "sound", "music"};
 
@@ -26,6 +29,34 @@ std::vector<std::string> Words(const std::string& line) {
   std::string word;
   while (in >> word) words.push_back(word);
   return words;
+}
+
+// drag X1 Y1 X2 Y2 [SECONDS]: a press, a straight move and a release.
+template <class Fail>
+bool ParseDrag(const std::vector<std::string>& w, ScriptCommand& c, Fail& fail) {
+  if (w.size() != 5 && w.size() != 6) {
+    fail("drag takes X1 Y1 X2 Y2 and optionally SECONDS");
+    return false;
+  }
+  const char* const names[] = {"X1", "Y1", "X2", "Y2"};
+  double v[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    if (!ParseNumber(w[static_cast<size_t>(i + 1)], v[i])) {
+      fail(std::string("bad ") + names[i] + " '" + w[static_cast<size_t>(i + 1)] + "'");
+      return false;
+    }
+  }
+  c.kind = ScriptCommand::Kind::Drag;
+  c.x = static_cast<float>(v[0]);
+  c.y = static_cast<float>(v[1]);
+  c.x2 = static_cast<float>(v[2]);
+  c.y2 = static_cast<float>(v[3]);
+  c.seconds = kDefaultDragSeconds;
+  if (w.size() == 6 && (!ParseNumber(w[5], c.seconds) || c.seconds <= 0 || c.seconds > kMaxDragSeconds)) {
+    fail("bad drag time '" + w[5] + "' (seconds above 0, at most 60)");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -108,6 +139,10 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
       if (!arity(1, 1)) return fail("click takes one object name");
       c.kind = ScriptCommand::Kind::Click;
       c.text = w[1];
+      if (c.text.front() == '/' || c.text.back() == '/' || c.text.find("//") != std::string::npos)
+        return fail("bad object path '" + c.text + "'");
+    } else if (verb == "drag") {
+      if (!ParseDrag(w, c, fail)) return std::nullopt;
     } else if (verb == "back") {
       if (!arity(0, 0)) return fail("back takes no arguments");
       c.kind = ScriptCommand::Kind::Back;

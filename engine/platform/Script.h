@@ -14,6 +14,7 @@ struct ScriptCommand {
     Press,
     Release,
     Click,
+    Drag,
     Back,
     FocusLost,
     FocusGained,
@@ -26,9 +27,10 @@ struct ScriptCommand {
   int line = 0;
   int frames = 0;                    // Wait, Frames
   bool hasPosition = false;          // Tap
-  float x = 240, y = 400;            // Tap, Press: virtual 480 x 800 coordinates, origin top left
-  double seconds = 0;                // Clock
-  std::string text;                  // Click: object name; Until: event kind; Screenshot: file
+  float x = 240, y = 400;            // Tap, Press, Drag's start: virtual 480 x 800 coordinates, origin top left
+  float x2 = 240, y2 = 400;          // Drag: where the pointer is released
+  double seconds = 0;                // Clock; Drag: how long the move takes
+  std::string text;                  // Click: object name or path "A/B"; Until: event kind; Screenshot: file
   std::optional<std::string> value;  // Until: the main field's value
   double timeout = 120;              // Until: seconds of frames
 };

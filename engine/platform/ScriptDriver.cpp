@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Clock.h"
@@ -48,6 +49,18 @@ void ScriptDriver::BeforeFrame() {
     FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_);
     return;
   }
+  if (dragMoves_ > 0) {
+    // A drag moves the pointer a step each frame, then lets go where it ends.
+    if (dragStep_ < dragMoves_) {
+      ++dragStep_;
+      const float k = static_cast<float>(dragStep_) / static_cast<float>(dragMoves_);
+      FeedPointer(static_cast<int>(InputEvent::Kind::PointerMove), dragFrom_ + (dragTo_ - dragFrom_) * k);
+      return;
+    }
+    dragMoves_ = dragStep_ = 0;
+    FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), dragTo_);
+    return;
+  }
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
@@ -92,6 +105,13 @@ void ScriptDriver::BeforeFrame() {
         pendingRelease_ = true;
         return;
       }
+      case K::Drag:
+        dragFrom_ = {c.x, c.y};
+        dragTo_ = {c.x2, c.y2};
+        dragStep_ = 0;
+        dragMoves_ = std::max(1, static_cast<int>(std::lround(c.seconds * 60.0)));
+        FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), dragFrom_);
+        return;
       case K::Back: runtime_.GetInput().Feed({InputEvent::Kind::Back, {}}); break;
       case K::FocusLost: runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}}); break;
       case K::FocusGained: runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}}); break;

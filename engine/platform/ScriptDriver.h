@@ -16,7 +16,8 @@ class Runtime;
 class ScriptDriver {
  public:
   struct Hooks {
-    // Centre of the first active interface object of that name, in virtual coordinates.
+    // Centre of the visible part of the first active interface object of that name (or path
+    // "A/B": an object B under one named A), in virtual coordinates.
     std::function<std::optional<glm::vec2>(const std::string&)> findClickPoint;
     // Saves the last rendered frame; false when it could not.
     std::function<bool(const std::string&)> screenshot;
@@ -48,6 +49,10 @@ class ScriptDriver {
   size_t pc_ = 0;
   int waitFrames_ = 0;
   bool pendingRelease_ = false;
+  // The `drag` under way: moves fed so far of its whole number, then the release.
+  int dragStep_ = 0;
+  int dragMoves_ = 0;
+  glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
   glm::vec2 lastPointer_{240.0f, 400.0f};
   // The `until` being waited on.
   int untilListener_ = 0;

@@ -107,10 +107,39 @@ bool UISystem::IsOverUI(Vec2 screenPixels) const {
   return Raycast(ScreenToPlane(screenPixels)) != nullptr;
 }
 
-std::optional<Vec2> UISystem::FindClickPoint(std::string_view name) const {
+namespace {
+
+// The parts of a path "A/B/C": C is the object, each earlier name an object somewhere above the
+// next one.
+std::vector<std::string_view> PathParts(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string_view::npos ? path.size() : slash;
+    parts.push_back(path.substr(start, end - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// True when the names before the last one are found above `o`, in order, nearest last.
+bool UnderPath(const GameObject& o, const std::vector<std::string_view>& parts) {
+  size_t want = parts.size() - 1;
+  for (const Transform* t = o.transform().Parent(); t && want > 0; t = t->Parent())
+    if (t->gameObject().Name() == parts[want - 1]) --want;
+  return want == 0;
+}
+
+}  // namespace
+
+std::optional<Vec2> UISystem::FindClickPoint(std::string_view path) const {
+  const std::vector<std::string_view> parts = PathParts(path);
+  const std::string_view name = parts.back();
   std::optional<Vec2> withCollider, withWidget;
   Walk([&](GameObject& o, UIPanel* panel) {
-    if (withCollider || o.Name() != name) return;
+    if (withCollider || o.Name() != name || !UnderPath(o, parts)) return;
     Rect box;
     const Transform& t = o.transform();
     UICollider* c = o.GetComponent<UICollider>();
@@ -126,8 +155,10 @@ std::optional<Vec2> UISystem::FindClickPoint(std::string_view name) const {
     Rect world{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     Rect clip;
     if (panel && panel->WorldClipRect(clip)) {
+      // Only the visible part can be tapped; an object scrolled out of its view is not there.
       const Rect visible = world.Intersect(clip);
-      if (!visible.Empty()) world = visible;
+      if (visible.Empty()) return;
+      world = visible;
     }
     const Vec2 centre = world.Center();
     const UIRoot* root = FirstRoot();

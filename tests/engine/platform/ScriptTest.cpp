@@ -59,6 +59,14 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
       {"until nothing\n", "script s.txt:1: unknown event kind 'nothing'"},
       {"until kick Perfect timeout\n", "script s.txt:1: expected 'timeout SECONDS'"},
       {"until land 3\n", "script s.txt:1: events of kind 'land' have no main field"},
+      {"drag 1 2 3\n", "script s.txt:1: drag takes X1 Y1 X2 Y2 and optionally SECONDS"},
+      {"drag 1 2 3 4 5 6\n", "script s.txt:1: drag takes X1 Y1 X2 Y2 and optionally SECONDS"},
+      {"drag 1 2 x 4\n", "script s.txt:1: bad X2 'x'"},
+      {"drag 1 2 3 4 0\n", "script s.txt:1: bad drag time '0' (seconds above 0, at most 60)"},
+      {"drag 1 2 3 4 90\n", "script s.txt:1: bad drag time '90' (seconds above 0, at most 60)"},
+      {"click /ball3\n", "script s.txt:1: bad object path '/ball3'"},
+      {"click UI_Ball/\n", "script s.txt:1: bad object path 'UI_Ball/'"},
+      {"click UI_Ball//ball3\n", "script s.txt:1: bad object path 'UI_Ball//ball3'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -149,6 +157,60 @@ TEST_F(Driver, ClickFailsWhenNoObjectHasTheName) {
   Run(*ok);
   EXPECT_EQ(ok->ExitCode(), 0);
   EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 600);
+}
+
+TEST(ScriptParse, DragAndClickPaths) {
+  std::string error;
+  auto script = Script::Parse("drag 240 700 240 100\ndrag 10 20 30 40 1.5\nclick UI_Ball/ball3\n", "s.txt", &error);
+  ASSERT_TRUE(script) << error;
+  const auto& c = script->Commands();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Drag);
+  EXPECT_FLOAT_EQ(c[0].x, 240);
+  EXPECT_FLOAT_EQ(c[0].y, 700);
+  EXPECT_FLOAT_EQ(c[0].x2, 240);
+  EXPECT_FLOAT_EQ(c[0].y2, 100);
+  EXPECT_DOUBLE_EQ(c[0].seconds, 0.25);
+  EXPECT_DOUBLE_EQ(c[1].seconds, 1.5);
+  EXPECT_EQ(c[2].text, "UI_Ball/ball3");
+}
+
+TEST_F(Driver, DragPressesMovesEveryFrameAndReleasesAtTheEnd) {
+  struct Watch : Component {
+    std::vector<std::string> seen;
+    std::vector<glm::vec2> at;
+    void Update() override {
+      auto& in = Runtime::Current().GetInput();
+      if (in.GetPointerDown()) seen.push_back("down");
+      if (in.GetPointerUp()) seen.push_back("up");
+      if (in.GetPointer() || in.GetPointerUp()) at.push_back(in.PointerVirtualPosition());
+    }
+  };
+  auto* watch = GameObject::Create("w")->AddComponent<Watch>();
+  runtime->GetInput().SetScreenSize({960, 1600});
+  // Four moves (4 / 60 s), then the release, then the next command.
+  auto d = Make("drag 100 700 100 300 0.0667\ntap 10 10\nframes 2\n");
+  Run(*d);
+  EXPECT_EQ(watch->seen, (std::vector<std::string>{"down", "up", "down", "up"}));
+  ASSERT_GE(watch->at.size(), 6u);
+  const std::vector<float> ys = {700, 600, 500, 400, 300, 300};
+  for (size_t i = 0; i < ys.size(); ++i) {
+    EXPECT_FLOAT_EQ(watch->at[i].x, 100) << i;
+    EXPECT_FLOAT_EQ(watch->at[i].y, ys[i]) << i;
+  }
+  EXPECT_EQ(d->ExitCode(), 0);
+}
+
+TEST_F(Driver, ClickHandsThePathToTheFinder) {
+  std::vector<std::string> asked;
+  ScriptDriver::Hooks hooks;
+  hooks.findClickPoint = [&](const std::string& name) -> std::optional<glm::vec2> {
+    asked.push_back(name);
+    return glm::vec2(240, 600);
+  };
+  auto d = Make("click UI_Ball/ball3\nframes 1\n", hooks);
+  Run(*d);
+  EXPECT_EQ(asked, std::vector<std::string>{"UI_Ball/ball3"});
 }
 
 TEST_F(Driver, QuitEndsTheRunEarly) {

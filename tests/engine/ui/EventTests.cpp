@@ -282,6 +282,41 @@ TEST_F(ClickPointTest, PointsAtTheVisiblePartOfAClippedObject) {
   EXPECT_FLOAT_EQ(p->y, 400.0f - 80.0f);
 }
 
+TEST_F(ClickPointTest, APathNamesAnObjectUnderAnother) {
+  GameObject* a = Panel("A", 1);
+  GameObject* b = Panel("B", 1);
+  GameObject* list = GameObject::Create("list", b);
+  Button("row", {-100, 0}, {60, 40}, 0, a);
+  Button("row", {100, 0}, {60, 40}, 0, list);
+  struct Case {
+    const char* path;
+    std::optional<float> x;  // virtual x of the centre found
+  } cases[] = {{"row", 140.0f},         {"A/row", 140.0f},      {"B/row", 340.0f},
+               {"B/list/row", 340.0f},  {"list/row", 340.0f},   {"A/list/row", std::nullopt},
+               {"C/row", std::nullopt}, {"row/B", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto p = FindClickPoint(c.path);
+    ASSERT_EQ(p.has_value(), c.x.has_value());
+    if (p) {
+      EXPECT_FLOAT_EQ(p->x, *c.x);
+    }
+  }
+}
+
+TEST_F(ClickPointTest, AnObjectScrolledOutOfItsViewIsNotThere) {
+  GameObject* list = Panel("list", 1);
+  auto* panel = list->GetComponent<UIPanel>();
+  panel->clipping = UIPanel::Clipping::Rect;
+  panel->clipSize = {200, 200};
+  Button("ball9", {0, 300}, {100, 60}, 0, list);  // wholly above the view
+  EXPECT_FALSE(FindClickPoint("ball9").has_value()) << "a click does not scroll by itself";
+  Button("ball9", {0, 0}, {100, 60}, 0, list);
+  auto p = FindClickPoint("ball9");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_FLOAT_EQ(p->y, 400.0f);
+}
+
 TEST_F(ClickPointTest, AScriptedTapAtTheClickPointClicksTheButton) {
   runtime->GetInput().SetScreenSize({1080, 1920});
   GameObject* b = Button("doubleButton", {100, -250}, {160, 60});
