@@ -11,6 +11,7 @@
 #include "game/flow/UI_Loading.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Ball.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
 #include "game/screens/UI_Menu.h"
@@ -29,6 +30,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
+  UI_Ball* balls = BuildBallScreen(uiRoot, entries);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
@@ -37,6 +39,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
+  manager->ui_Ball.Reset(balls);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/ArrowItem.h"
+#include "game/ball/Ball.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
 #include "game/host/MyAnalytics.h"
@@ -139,7 +140,10 @@ bool SwingController::InputTest() {
   engine::EventStream::Emit("state", {{"state", GameStateName(GameController::gameState)}});
   if (!EvaluateHandler.Empty()) {
     const EularEvaluation evaluation = GetInputEvaluate();
-    engine::EventStream::Emit("kick", {{"evaluation", EvaluationName(evaluation)}, {"yaw", CureularAngel.y}});
+    const Ball* inPlay = engine::Service<Ball>();
+    engine::EventStream::Emit("kick", {{"evaluation", EvaluationName(evaluation)},
+                                       {"yaw", CureularAngel.y},
+                                       {"ball", inPlay ? inPlay->CurBallID : 0}});
     EvaluateHandler.Invoke(evaluation);
     InputHandler.Invoke();
     MyAnalytics::swing_angle(static_cast<float>(static_cast<int>(CureularAngel.y)));

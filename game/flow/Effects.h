@@ -18,4 +18,8 @@ class Effects {
   virtual void PlayHitCamera() = 0;
   // Fireworks at a viewport point, with the unlock sound when `playsound`.
   virtual void ShowFireworks(engine::Vec3 viewPos, bool playsound) = 0;
+  // The rotating glow behind the reward cup when it reaches the middle for a level-up.
+  virtual void RotateFxShow() = 0;
+  // The colour ribbons when the cup's level roll ends.
+  virtual void ColorRibbonShow() = 0;
 };

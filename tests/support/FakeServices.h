@@ -222,6 +222,8 @@ class FakeEffects : public Fake<Effects> {
   }
   void PlayHitCamera() override { Called("PlayHitCamera"); }
   void ShowFireworks(engine::Vec3, bool) override { Called("ShowFireworks"); }
+  void RotateFxShow() override { Called("RotateFxShow"); }
+  void ColorRibbonShow() override { Called("ColorRibbonShow"); }
 };
 
 class FakeGameSound : public Fake<GameSound> {

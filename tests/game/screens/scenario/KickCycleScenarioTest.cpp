@@ -25,6 +25,10 @@ std::string Cycle(const std::string& button) {
          "until state Normal timeout 90\n";
 }
 
+// With this seed the second kick's record (305 m) unlocks ball 2: its celebration opens the ball
+// screen, which closes by itself.
+const std::string kUnlock = "until screen UI_Ball timeout 10\nuntil screen UI_Ball timeout 30\n";
+
 class KickCycles : public ::testing::Test {
  protected:
   fs::path dir = FreshDir("longshot-ui");
@@ -53,8 +57,8 @@ class KickCycles : public ::testing::Test {
 };
 
 TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
-  const std::string script =
-      "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + Cycle("collectButton") + "wait 1\nquit\n";
+  const std::string script = "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + kUnlock +
+                             Cycle("collectButton") + "wait 1\nquit\n";
   GameRun run = Run(script, "desktop", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
