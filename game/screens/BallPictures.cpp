@@ -24,7 +24,8 @@ namespace {
 struct BallPictureCache : engine::RuntimeSystem {
   std::shared_ptr<engine::ui::UIAtlas> atlas;
   bool ready = false;
-  bool baking = false;
+  // The bake under way (it goes if its scene is unloaded before it is done).
+  engine::Ref<engine::ui::UIPictureBaker> baker;
   std::vector<BallPictures::Done> waiting;
 
   static BallPictureCache& Of(engine::Runtime& runtime) {
@@ -34,7 +35,7 @@ struct BallPictureCache : engine::RuntimeSystem {
   void Finish(std::shared_ptr<engine::ui::UIAtlas> baked) {
     atlas = std::move(baked);
     ready = true;
-    baking = false;
+    baker.Reset();
     std::vector<BallPictures::Done> calls = std::move(waiting);
     waiting.clear();
     for (auto& done : calls)
@@ -61,10 +62,10 @@ float FramingRadius(engine::GameObject& model, engine::Vec3 centre) {
 }
 
 void StartBake(BallPictureCache& cache) {
-  cache.baking = true;
   engine::GameObject* studio = engine::GameObject::Create("BallPictureStudio");
   studio->transform().SetPosition(BallPictures::STUDIO_POSITION);
   auto* baker = studio->AddComponent<engine::ui::UIPictureBaker>();
+  cache.baker.Reset(baker);
   baker->cellSize =
       BallPictures::CellSize(UI_Ball::PICTURE_SIZE * UI_Ball::BALL_UI_RATIO, engine::ui::UIRoot::ScreenPixels());
   for (int id = 1; id <= UI_Ball::BallCount; ++id) {
@@ -120,7 +121,7 @@ void BallPictures::Request(Done done) {
     return;
   }
   cache.waiting.push_back(std::move(done));
-  if (cache.baking) return;
+  if (cache.baker) return;  // one is under way
   if (!runtime.GetSystem<engine::Renderer>()) {
     cache.Finish(NamesOnly());
     return;

@@ -16,10 +16,12 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
+#include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Ball.h"
 #include "game/shared/UIController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 
@@ -39,6 +41,7 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
     if (!window_) GTEST_SKIP() << "no display: " << why;
     content::RegisterAll();
+    DataManager::InitData();
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
     UIManager::ResetStatics();
@@ -107,6 +110,39 @@ TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
   EXPECT_GT(card.r, 230);
   EXPECT_GT(card.g, 230);
   EXPECT_GT(card.b, 230);
+}
+
+TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels) {
+  UI_Ball* balls = manager_->ui_Ball.Get();
+  ASSERT_TRUE(balls);
+  content::BuildLighting();  // the game scene's sun lights the models as they are taken
+  Render(3);                 // the pictures are baked in the first frame
+  ASSERT_TRUE(balls->HasPictures());
+  balls->OnGolfClicked(nullptr);
+  Render(60);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  const float k = ScaleUI::Scale({static_cast<float>(width_), static_cast<float>(height_)});
+  // Counts the dark and the light pixels of a ball's picture (12 above its button's centre).
+  auto tones = [&](const char* button) {
+    const auto c = ui::FindClickPoint(button);
+    EXPECT_TRUE(c) << button;
+    int dark = 0, light = 0;
+    if (!c) return std::pair(dark, light);
+    const int cx = static_cast<int>(c->x * scale), cy = static_cast<int>((c->y - 12.0f * k) * scale);
+    const int half = static_cast<int>(24.0f * k * scale);
+    for (int y = cy - half; y <= cy + half; ++y)
+      for (int x = cx - half; x <= cx + half; ++x) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        const int sum = rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+        dark += sum < 180;
+        light += sum > 600;
+      }
+    return std::pair(dark, light);
+  };
+  // Ball 1: the classic white ball with black patches, not the tile's light blue behind it.
+  const auto [dark, light] = tones("ball1");
+  EXPECT_GT(dark, 20) << "the black patches";
+  EXPECT_GT(light, 20) << "the white panels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
@@ -174,7 +175,12 @@ TEST_F(Collection, SelectingPlaysTheBallAndTouchingItAgainCloses) {
   Veteran(2000, 11, 5);
   Build();
   const size_t handlers = manager->BackStack.size();
-  Open();
+  Click("ballButton");
+  Frames(3);
+  ASSERT_TRUE(balls->IsSliding());
+  Click("ball3");  // while the card slides in: nothing
+  EXPECT_TRUE(chosen.empty());
+  Seconds(1.0f);
   EXPECT_EQ(ScreenEvents(true), 1);
   EXPECT_EQ(manager->BackStack.size(), handlers + 1);
   EXPECT_TRUE(balls->gridTrans->ActiveSelf());
@@ -466,6 +472,36 @@ TEST_F(Collection, MoreThanSeventyShowsThemAllAndStillCountsForTheBonus) {
   EXPECT_EQ(gc->GetFinalReward(), Economy::GetFinalReward(1000, 80));
   EXPECT_GT(gc->GetFinalReward(), Economy::GetFinalReward(1000, 70));
   EXPECT_EQ(cup->curNum, 80);
+}
+
+TEST(BallPictureCells, FollowTheSizeAPictureIsDrawnAt) {
+  struct Case {
+    Vec2 screen;
+    int cell;
+  } cases[] = {{{480, 800}, 96}, {{1080, 2340}, 208}, {{1080, 1920}, 208},
+               {{320, 480}, 64}, {{0, 0}, 64},        {{4000, 8000}, 256}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BallPictures::CellSize(UI_Ball::PICTURE_SIZE, c.screen), c.cell) << c.screen.x << " x " << c.screen.y;
+}
+
+TEST_F(Collection, PicturesAreMadeOnceARunAndGivenToEveryScreenThatAsks) {
+  Veteran(9000, 12, 1);
+  Build();
+  int calls = 0;
+  std::shared_ptr<ui::UIAtlas> first, second;
+  BallPictures::Request([&](const std::shared_ptr<ui::UIAtlas>& a) {
+    ++calls;
+    first = a;
+  });
+  BallPictures::Request([&](const std::shared_ptr<ui::UIAtlas>& a) {
+    ++calls;
+    second = a;
+  });
+  EXPECT_EQ(calls, 2) << "ready at once";
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, balls->golfSprites[0]->Atlas()) << "the screen's own";
+  EXPECT_EQ(first->SpriteNames().size(), 70u);
 }
 
 // ---- The reward cup ----
