@@ -3,7 +3,10 @@
 // 480 × 800 and 1080 × 2340.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "content/ContentRegistry.h"
@@ -23,6 +26,16 @@ namespace {
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
+
+// Resident memory of the process, in MiB.
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double Ms(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -63,7 +76,7 @@ struct Windowed {
 void BM_BallPicturesBake(benchmark::State& state) {
   Windowed w;
   if (!w.Open(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return;
-  double setupMs = 0.0, bakeFrameMs = 0.0, plainFrameMs = 0.0;
+  double setupMs = 0.0, bakeFrameMs = 0.0, plainFrameMs = 0.0, grewMiB = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     w.NewRuntime();
@@ -73,17 +86,23 @@ void BM_BallPicturesBake(benchmark::State& state) {
     plainFrameMs += Ms(t);
     state.ResumeTiming();
     bool done = false;
+    const double before = ResidentMiB();
     t = Clock::now();
     BallPictures::Request([&](const std::shared_ptr<ui::UIAtlas>&) { done = true; });
     setupMs += Ms(t);
     t = Clock::now();
     while (!done) w.Frame();
     bakeFrameMs += Ms(t);
+    state.PauseTiming();
+    for (int i = 0; i < 5; ++i) w.Frame();  // the studio goes
+    grewMiB += ResidentMiB() - before;
+    state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["setup_ms"] = setupMs / n;
   state.counters["bake_frames_ms"] = bakeFrameMs / n;
   state.counters["plain_frame_ms"] = plainFrameMs / n;
+  state.counters["resident_growth_mib"] = grewMiB / n;
   state.counters["cell_px"] = BallPictures::CellSize(UI_Ball::PICTURE_SIZE, w.runtime->GetInput().ScreenSize());
   w.runtime.reset();
 }

@@ -68,26 +68,31 @@ void StartBake(BallPictureCache& cache) {
   cache.baker.Reset(baker);
   baker->cellSize =
       BallPictures::CellSize(UI_Ball::PICTURE_SIZE * UI_Ball::BALL_UI_RATIO, engine::ui::UIRoot::ScreenPixels());
+  baker->picturesPerFrame = BallPictures::PICTURES_PER_FRAME;
+  engine::Ref<engine::GameObject> keep(studio);
   for (int id = 1; id <= UI_Ball::BallCount; ++id) {
     const BallData* record = DataManager::GetBallDataById(std::to_string(id));
     if (!record) continue;
-    const std::string path = "Prefabs/Balls/" + record->Name;
-    engine::GameObject* model = engine::Resources::Instantiate(path, studio);
-    if (!model) {
-      engine::Log::Error("not found file :" + path);
-      continue;
-    }
-    const engine::Vec3 at = BallPictures::STUDIO_POSITION + engine::Vec3(BallPictures::STUDIO_SPACING * id, 0.0f, 0.0f);
-    model->transform().SetPosition(at);
-    model->transform().SetLocalEulerAngles(record->GetBallRot());
-    model->transform().SetLocalScale(record->GetBallSca());
-    const float radius = FramingRadius(*model, at) * BallPictures::FRAME_MARGIN;
-    baker->Add(BallPictures::PictureName(id), model, radius > 0.0f ? radius : BallPictures::DEFAULT_RADIUS);
+    // Each model is made just before its picture is taken, and goes right after.
+    baker->Add(BallPictures::PictureName(id), [keep, record, id]() -> engine::ui::UIPictureBaker::Subject {
+      const std::string path = "Prefabs/Balls/" + record->Name;
+      engine::GameObject* model = engine::Resources::Instantiate(path, keep.Get());
+      if (!model) {
+        engine::Log::Error("not found file :" + path);
+        return {};
+      }
+      const engine::Vec3 at =
+          BallPictures::STUDIO_POSITION + engine::Vec3(BallPictures::STUDIO_SPACING * id, 0.0f, 0.0f);
+      model->transform().SetPosition(at);
+      model->transform().SetLocalEulerAngles(record->GetBallRot());
+      model->transform().SetLocalScale(record->GetBallSca());
+      const float radius = FramingRadius(*model, at) * BallPictures::FRAME_MARGIN;
+      return {model, radius > 0.0f ? radius : BallPictures::DEFAULT_RADIUS};
+    });
   }
-  engine::Ref<engine::GameObject> keep(studio);
   engine::Runtime* runtime = &engine::Runtime::Current();
   baker->Bake([keep, runtime](std::shared_ptr<engine::ui::UIAtlas> atlas) {
-    // The pictures are taken: the models and their studio go.
+    // The pictures are taken: the studio goes.
     if (engine::GameObject* s = keep.Get()) engine::Destroy(s);
     BallPictureCache::Of(*runtime).Finish(std::move(atlas));
   });

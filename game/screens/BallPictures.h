@@ -27,9 +27,12 @@ class BallPictures {
   static constexpr float CELL_SPARE = 1.15f;
   static constexpr int MIN_CELL = 64;
   static constexpr int MAX_CELL = 256;
+  // Pictures taken a frame: the models of a group exist only for its frame, so the bake never
+  // holds more than these in memory (and no one frame draws all seventy).
+  static constexpr int PICTURES_PER_FRAME = 10;
 
   // Calls `done` with the atlas of every ball's picture: at once when they are ready, otherwise
-  // once the bake this starts (or the one under way) is done, a frame later. Without a renderer
+  // once the bake this starts (or the one under way) is done, seven frames later. Without a renderer
   // (headless) nothing is drawn: the atlas then names every picture but has no image.
   static void Request(Done done);
   // The picture of ball `ballId`: "tuBiao_" + the number after the "_" of its record's Name.

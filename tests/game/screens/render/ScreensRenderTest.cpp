@@ -116,7 +116,7 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
   UI_Ball* balls = manager_->ui_Ball.Get();
   ASSERT_TRUE(balls);
   content::BuildLighting();  // the game scene's sun lights the models as they are taken
-  Render(3);                 // the pictures are baked in the first frame
+  Render(10);  // the pictures are baked ten a frame from the first frame on
   ASSERT_TRUE(balls->HasPictures());
   balls->OnGolfClicked(nullptr);
   Render(60);
