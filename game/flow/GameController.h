@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/RuntimeState.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameLinks.h"
 #include "game/progression/Economy.h"
@@ -17,6 +18,12 @@ class Transform;
 class Camera;
 }  // namespace engine
 
+// The values of GameController's static fields, one set per runtime.
+struct GameControllerStatics {
+  GameState gameState = GameState::Normal;
+  int MaxUpgradeTimes = 11;
+};
+
 // The hub of the game: the game state, the kick cycle from the tap to the reset, rewards, ball
 // unlocking, timed rewards and advert pacing, and the in-air tap bounce.
 class GameController : public ComponentSingleton<GameController> {
@@ -24,7 +31,7 @@ class GameController : public ComponentSingleton<GameController> {
   GameController();
 
   // The current state, for the whole game.
-  static inline GameState gameState = GameState::Normal;
+  static inline engine::RuntimeField<&GameControllerStatics::gameState> gameState;
 
   // Scene references, set when the scene is built. The ball, the swing and the kicker are reached
   // through the KickStage the scene provides.
@@ -51,7 +58,7 @@ class GameController : public ComponentSingleton<GameController> {
   int offLineReward = 0;
   bool IsOffLineCheckFlag = false;
   bool WillShowOffline = false;
-  static inline int MaxUpgradeTimes = 11;
+  static inline engine::RuntimeField<&GameControllerStatics::MaxUpgradeTimes> MaxUpgradeTimes;
   int FreeUpgradeTime = 0;
   int curAdsUpgradeIndex = -1;
   int ClickSingleResultTimes = 0;

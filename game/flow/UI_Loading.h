@@ -3,16 +3,24 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine::ui {
 class UIProgressBar;
 }
 
+// The values of UI_Loading's static fields, one set per runtime: the figure lives as long as the
+// world, so it carries over when the start scene gives way to the game scene.
+struct UI_LoadingStatics {
+  float curprogress = 0.0f;
+};
+
 // The game scene's loading screen: carries the start scene's progress figure on to 100, then
 // hides, starts the music and shows the banner once the upgrade tutorial is done.
 class UI_Loading : public engine::Component {
  public:
-  static inline float curprogress = 0.0f;  // percent, shared with the start scene
+  static inline engine::RuntimeField<&UI_LoadingStatics::curprogress>
+      curprogress;  // percent, shared with the start scene
   engine::Ref<engine::ui::UIProgressBar> slider;
   bool IsShowing = false;
 

@@ -31,7 +31,7 @@ void UIManager::Init() {
   InitBackLisner();
   InitLoadingTexture();
   // The seams through which the shared helpers and the toolkit read the current set.
-  Tools::currentUIType = [] { return curUIType; };
+  Tools::currentUIType = [] { return curUIType.Get(); };
   engine::ui::UISystem& system = engine::ui::UISystem::Get();
   system.typeSetSource = [] { return static_cast<uint32_t>(curUIType); };
   clickSoundId_ = system.onClickDelivered.Add([](engine::GameObject*) {

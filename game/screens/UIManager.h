@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/shared/ComponentSingleton.h"
 
 namespace engine {
@@ -55,12 +56,19 @@ class UIManager : public ComponentSingleton<UIManager> {
   static constexpr int NORMAL_HEIGHT = 800;
   static constexpr int UILayers = 512;
 
+  // The values of the static fields below, one set per runtime.
+  struct Statics {
+    int curUIType = MAIN_SCREEN_TYPES;
+    int width = 0;
+    int height = 0;
+    bool hasInitUIAdapter = false;
+  };
   // The current screen-type set; buttons respond only while it shares a bit with theirs.
-  static inline int curUIType = MAIN_SCREEN_TYPES;
+  static inline engine::RuntimeField<&Statics::curUIType> curUIType;
   // Size of the interface plane in interface units, computed once by CalculateUIInfo.
-  static inline int width = 0;
-  static inline int height = 0;
-  static inline bool hasInitUIAdapter = false;
+  static inline engine::RuntimeField<&Statics::width> width;
+  static inline engine::RuntimeField<&Statics::height> height;
+  static inline engine::RuntimeField<&Statics::hasInitUIAdapter> hasInitUIAdapter;
 
   // Saved sets of the dialogs opened above each other.
   std::vector<int> layerStack;

@@ -79,14 +79,12 @@ inline TestGround BuildTestGround(float roadLength = 6000.0f) {
 class KickScene {
  public:
   explicit KickScene(uint32_t seed = 7) {
-    engine::PlayerPrefs::Close();
+    // The runtime first: the profile, the random sequence, the content and the tables are its.
+    runtime = std::make_unique<engine::Runtime>();
     BallLinks::Clear();
     engine::Random::InitState(seed);
     content::RegisterAll();
     DataManager::InitData();
-    GameController::gameState = GameState::Normal;
-    engine::Time::SetTimeScale(1.0f);
-    runtime = std::make_unique<engine::Runtime>();
     ground = BuildTestGround();
     {
       engine::BuildScope scope;
@@ -109,8 +107,6 @@ class KickScene {
     engine::EventStream::OnEvent().Remove(events);
     runtime.reset();
     BallLinks::Clear();
-    engine::PlayerPrefs::Close();
-    GameController::gameState = GameState::Normal;
   }
 
   std::vector<nlohmann::json> EventsOf(const std::string& kind) const {
