@@ -35,6 +35,8 @@ function(longshot_tests name)
     set(ARG_LABELS unit)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT
-                                          "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  # The default profile folder lies in the build tree, never in the developer's own data folder.
+  set_tests_properties(
+    ${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT
+                       "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/data")
 endfunction()

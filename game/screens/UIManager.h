@@ -114,7 +114,8 @@ class UIManager : public ComponentSingleton<UIManager> {
   // Computes the plane size once from the first root's height and the screen size.
   static void CalculateUIInfo();
   static void CalculateUIInfo(float activeHeight, engine::Vec2 screenPixels);
-  // Forgets the plane size and the current set (a new run, in tests).
+  // Forgets the plane size and the current set: a new run inside the same runtime (a new
+  // runtime starts with the defaults).
   static void ResetStatics();
 
   // World point → interface plane, through the main camera's viewport.
