@@ -29,7 +29,7 @@ Light* RenderSettings::ActiveSun() {
 }
 
 void RenderSettings::Reset() {
-  RuntimeState<RenderSettingsStatics>() = RenderSettingsStatics{};
+  RuntimeState<Statics>() = Statics{};
 }
 
 }  // namespace engine

@@ -22,9 +22,9 @@ T& RuntimeState() {
 // A static data member whose value lives in the current runtime: a field of a state struct, read
 // and written through the member as if it were the variable itself.
 //
-//   struct GameControllerStatics { GameState gameState = GameState::Normal; };
 //   class GameController {
-//     static inline engine::RuntimeField<&GameControllerStatics::gameState> gameState;
+//     struct Statics { GameState gameState = GameState::Normal; };
+//     static inline engine::RuntimeField<&Statics::gameState> gameState;
 //   };
 //   GameController::gameState = GameState::Run;   // this runtime's value
 //

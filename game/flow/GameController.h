@@ -18,20 +18,19 @@ class Transform;
 class Camera;
 }  // namespace engine
 
-// The values of GameController's static fields, one set per runtime.
-struct GameControllerStatics {
-  GameState gameState = GameState::Normal;
-  int MaxUpgradeTimes = 11;
-};
-
 // The hub of the game: the game state, the kick cycle from the tap to the reset, rewards, ball
 // unlocking, timed rewards and advert pacing, and the in-air tap bounce.
 class GameController : public ComponentSingleton<GameController> {
  public:
   GameController();
 
+  // The values of the static fields, one set per runtime.
+  struct Statics {
+    GameState gameState = GameState::Normal;
+    int MaxUpgradeTimes = 11;
+  };
   // The current state, for the whole game.
-  static inline engine::RuntimeField<&GameControllerStatics::gameState> gameState;
+  static inline engine::RuntimeField<&Statics::gameState> gameState;
 
   // Scene references, set when the scene is built. The ball, the swing and the kicker are reached
   // through the KickStage the scene provides.
@@ -58,7 +57,7 @@ class GameController : public ComponentSingleton<GameController> {
   int offLineReward = 0;
   bool IsOffLineCheckFlag = false;
   bool WillShowOffline = false;
-  static inline engine::RuntimeField<&GameControllerStatics::MaxUpgradeTimes> MaxUpgradeTimes;
+  static inline engine::RuntimeField<&Statics::MaxUpgradeTimes> MaxUpgradeTimes;
   int FreeUpgradeTime = 0;
   int curAdsUpgradeIndex = -1;
   int ClickSingleResultTimes = 0;

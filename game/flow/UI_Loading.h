@@ -9,18 +9,17 @@ namespace engine::ui {
 class UIProgressBar;
 }
 
-// The values of UI_Loading's static fields, one set per runtime: the figure lives as long as the
-// world, so it carries over when the start scene gives way to the game scene.
-struct UI_LoadingStatics {
-  float curprogress = 0.0f;
-};
-
 // The game scene's loading screen: carries the start scene's progress figure on to 100, then
 // hides, starts the music and shows the banner once the upgrade tutorial is done.
 class UI_Loading : public engine::Component {
  public:
-  static inline engine::RuntimeField<&UI_LoadingStatics::curprogress>
-      curprogress;  // percent, shared with the start scene
+  // The values of the static fields, one set per runtime: the figure lives as long as the world,
+  // so it carries over when the start scene gives way to the game scene.
+  struct Statics {
+    float curprogress = 0.0f;
+  };
+  // Percent, shared with the start scene.
+  static inline engine::RuntimeField<&Statics::curprogress> curprogress;
   engine::Ref<engine::ui::UIProgressBar> slider;
   bool IsShowing = false;
 

@@ -45,8 +45,8 @@ class ComponentSingleton : public engine::Component {
   virtual void Init() = 0;
 
  private:
-  struct Statics {
+  struct Holder {
     engine::Ref<T> instance;
   };
-  static engine::Ref<T>& Slot() { return engine::RuntimeState<Statics>().instance; }
+  static engine::Ref<T>& Slot() { return engine::RuntimeState<Holder>().instance; }
 };
