@@ -20,7 +20,10 @@ function(longshot_module name)
   endif()
 endfunction()
 
-# longshot_tests(NAME DEPS ... [LABELS ...]): one GoogleTest executable of every .cpp in the folder.
+# longshot_tests(NAME DEPS ... [LABELS ...]): one GoogleTest executable of every .cpp in the folder,
+# run by ctest as one test: the whole program in one process, its cases in a new order each run
+# (the seed is in the output; --gtest_random_seed=N repeats an order). `ctest -R NAME` runs one
+# program; one case runs with `NAME --gtest_filter='Suite.Case'`.
 function(longshot_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   # Only this folder: a subfolder with its own CMakeLists.txt is its own executable.
@@ -34,7 +37,10 @@ function(longshot_tests name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
-  # Tests play their sounds on the silent device; the few that listen choose a driver themselves.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy")
+  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The default profile folder lies in the build tree, never in the developer's own data folder;
+  # tests play their sounds on the silent device (the few that listen choose a driver themselves).
+  set_tests_properties(
+    ${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT
+                       "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/data;SDL_AUDIODRIVER=dummy")
 endfunction()

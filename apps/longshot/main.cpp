@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
     engine::EventStream::Emit("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
   });
 
+  // The window outlives the runtime: the world's GPU objects go while the GL context is current.
+  std::unique_ptr<engine::Window> window;
+  engine::Runtime runtime;
   engine::LaunchOptions& launch = engine::LaunchOptions::Current();
   launch.headless = o.headless;
   launch.seed = o.seed;
@@ -134,11 +137,8 @@ int main(int argc, char** argv) {
   if (!o.quality.empty()) launch.quality = o.quality;
   launch.clock = o.clock;
   engine::Random::InitState(o.seed);
-
+  // The world's templates, shared assets and scenes.
   content::RegisterAll();
-  // The window outlives the runtime: the world's GPU objects go while the GL context is current.
-  std::unique_ptr<engine::Window> window;
-  engine::Runtime runtime;
   if (o.clock) engine::Clock::Pin(*o.clock);
 
   engine::Renderer* renderer = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/ball/CheckOnCollision.h"
 
 namespace content::course {
@@ -38,8 +39,18 @@ std::shared_ptr<engine::Mesh> Shape::Build() const {
   return MeshBuilder::Merge(parts);
 }
 
+namespace {
+// The materials the course's pieces share, and whether "Course/Upright" is registered: one set
+// per runtime, like the shaders and materials themselves.
+struct CourseKitStatics {
+  std::weak_ptr<engine::Material> scenery;
+  std::weak_ptr<engine::Material> cloud;
+  bool uprightRegistered = false;
+};
+}  // namespace
+
 std::shared_ptr<engine::Material> SceneryMaterial() {
-  static std::weak_ptr<engine::Material> shared;
+  std::weak_ptr<engine::Material>& shared = engine::RuntimeState<CourseKitStatics>().scenery;
   if (auto m = shared.lock()) return m;
   auto m = engine::Material::Create("Lit/VertexColor");
   shared = m;
@@ -54,7 +65,7 @@ std::shared_ptr<engine::Material> SceneryMaterial() {
 #endif
 std::shared_ptr<engine::Material> UprightMaterial() {
   // The lit vertex-colour shader with the curved-world bend taken out.
-  static bool registered = false;
+  bool& registered = engine::RuntimeState<CourseKitStatics>().uprightRegistered;
   if (!registered) {
     registered = true;
     if (auto lit = engine::Shader::Find("Lit/VertexColor")) {
@@ -74,7 +85,7 @@ std::shared_ptr<engine::Material> UprightMaterial() {
 #pragma GCC diagnostic pop
 
 std::shared_ptr<engine::Material> CloudMaterial() {
-  static std::weak_ptr<engine::Material> shared;
+  std::weak_ptr<engine::Material>& shared = engine::RuntimeState<CourseKitStatics>().cloud;
   if (auto m = shared.lock()) return m;
   auto m = engine::Material::Create("Lit/VertexColor");
   m->SetFloat("_Flat", 0.0f);

@@ -11,11 +11,13 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine {
 namespace {
@@ -75,13 +77,20 @@ struct Store {
   sqlite3_stmt* remove = nullptr;
   fs::path file;
 
-  // A program that ends without Close still writes what is pending and closes the file cleanly.
+  // A runtime that ends without Close still writes what is pending and closes the file cleanly.
   ~Store();
 };
 
+// The current runtime's store.
 Store& S() {
-  static Store store;
-  return store;
+  return RuntimeState<Store>();
+}
+
+// Every store with an open file, in the whole program: a program that ends through exit(), whose
+// runtimes are never destroyed, still writes what they hold and closes their files (see below).
+std::vector<Store*>& OpenStores() {
+  static std::vector<Store*> stores;
+  return stores;
 }
 
 void Touch(std::string_view key) {
@@ -114,6 +123,7 @@ std::string ErrorText(sqlite3* db) {
 }
 
 void CloseDatabase(Store& s = S()) {
+  std::erase(OpenStores(), &s);
   sqlite3_finalize(s.upsert);
   sqlite3_finalize(s.remove);
   s.upsert = s.remove = nullptr;
@@ -229,6 +239,7 @@ OpenResult OpenDatabase(const fs::path& file, std::map<std::string, Value, std::
   }
   s.db = db;
   s.file = file;
+  OpenStores().push_back(&s);
   return OpenResult::Ok;
 }
 
@@ -321,6 +332,19 @@ Store::~Store() {
   if (clearAll || !dirty.empty()) WritePending(*this);
   CloseDatabase(*this);
 }
+
+// Made with the program's statics, so it is destroyed at exit, after main's runtime (and before
+// the list, which it makes first).
+struct ExitGuard {
+  ExitGuard() { OpenStores(); }
+  ~ExitGuard() {
+    while (!OpenStores().empty()) {
+      Store& s = *OpenStores().back();
+      if (s.clearAll || !s.dirty.empty()) WritePending(s);
+      CloseDatabase(s);
+    }
+  }
+} exitGuard;
 
 }  // namespace
 

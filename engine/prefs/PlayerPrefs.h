@@ -10,7 +10,8 @@ namespace engine {
 
 // The player's key-value store: int, float and string values by key, read with a default.
 //
-// Values live in memory; Save() writes the changed ones to the profile file in one transaction.
+// Each runtime has its own store (a test's values never reach the next test). Values live in
+// memory; Save() writes the changed ones to the profile file in one transaction.
 // Before Open (and after Close) the store works in memory only, so plain unit tests need no file.
 // The file is an SQLite database with exactly one table:
 //   prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN ('int','float','string')),

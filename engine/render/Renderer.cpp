@@ -109,12 +109,12 @@ void FillLighting(EngineUniforms& u) {
     u.lightColor = Vec3(0.0f);
   }
   const float k = RenderSettings::ambientIntensity;
-  u.ambientSky = Vec3(RenderSettings::ambientSkyColor.ToVec4()) * k;
-  u.ambientEquator = Vec3(RenderSettings::ambientEquatorColor.ToVec4()) * k;
-  u.ambientGround = Vec3(RenderSettings::ambientGroundColor.ToVec4()) * k;
-  u.fogColor = Vec3(RenderSettings::fogColor.ToVec4());
-  u.fogParams =
-      Vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+  u.ambientSky = Vec3(RenderSettings::ambientSkyColor.Get().ToVec4()) * k;
+  u.ambientEquator = Vec3(RenderSettings::ambientEquatorColor.Get().ToVec4()) * k;
+  u.ambientGround = Vec3(RenderSettings::ambientGroundColor.Get().ToVec4()) * k;
+  u.fogColor = Vec3(RenderSettings::fogColor.Get().ToVec4());
+  u.fogParams = Vec3(RenderSettings::fogStartDistance.Get(), RenderSettings::fogEndDistance.Get(),
+                     RenderSettings::fog ? 1.0f : 0.0f);
 }
 
 }  // namespace

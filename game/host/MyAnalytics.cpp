@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/host/Platform.h"
 #include "game/progression/DataCalManager.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -130,8 +131,15 @@ void MyAnalytics::ItemToolCal(std::string_view roadname, std::string_view pointn
   Send("ItemTools", roadname, pointname);
 }
 
+namespace {
+// The hook set into the current runtime's profile seam.
+struct AnalyticsHooks {
+  int unlockHook = 0;
+};
+}  // namespace
+
 void MyAnalytics::HookProfile() {
-  static int unlockHook = 0;
+  int& unlockHook = engine::RuntimeState<AnalyticsHooks>().unlockHook;
   PlayerPrefsManager::onBallFirstWin.Remove(unlockHook);
   unlockHook = PlayerPrefsManager::onBallFirstWin.Add([](int level) { level_FirstWin(level); });
 }

@@ -58,7 +58,7 @@ int64_t PlayerPrefsManager::GetLong(std::string_view name, int64_t defaultValue)
   std::string text = PlayerPrefs::GetString(name, "");
   if (text.empty()) return defaultValue;
   if (auto value = ParseLong(text)) return *value;
-  static std::set<std::string, std::less<>> reported;
+  std::set<std::string, std::less<>>& reported = engine::RuntimeState<Statics>().reportedKeys;
   if (!reported.contains(name)) {
     reported.emplace(name);
     engine::Log::Warn(fmt::format("profile key \"{}\" holds \"{}\", which is not a number; it reads as {}", name, text,

@@ -157,9 +157,7 @@ void UIManager::CalculateUIInfo(float activeHeight, engine::Vec2 screen) {
 }
 
 void UIManager::ResetStatics() {
-  curUIType = MAIN_SCREEN_TYPES;
-  width = height = 0;
-  hasInitUIAdapter = false;
+  engine::RuntimeState<Statics>() = Statics{};
 }
 
 engine::Vec3 UIManager::ChangeViewPosToUIPos(engine::Vec3 v) const {

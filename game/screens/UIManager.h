@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/flow/ScreenManager.h"
 #include "game/shared/ComponentSingleton.h"
 #include "game/shared/ScreenTypes.h"
@@ -59,13 +60,20 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   static constexpr int NORMAL_HEIGHT = 800;
   static constexpr int UILayers = 512;
 
+  // The values of the static fields below, one set per runtime.
+  struct Statics {
+    int curUIType = MAIN_SCREEN_TYPES;
+    int width = 0;
+    int height = 0;
+    bool hasInitUIAdapter = false;
+  };
   // The current screen-type set; buttons respond only while it shares a bit with theirs.
-  static inline int curUIType = MAIN_SCREEN_TYPES;
+  static inline engine::RuntimeField<&Statics::curUIType> curUIType;
   int CurUIType() const override { return curUIType; }
   // Size of the interface plane in interface units, computed once by CalculateUIInfo.
-  static inline int width = 0;
-  static inline int height = 0;
-  static inline bool hasInitUIAdapter = false;
+  static inline engine::RuntimeField<&Statics::width> width;
+  static inline engine::RuntimeField<&Statics::height> height;
+  static inline engine::RuntimeField<&Statics::hasInitUIAdapter> hasInitUIAdapter;
 
   // Saved sets of the dialogs opened above each other.
   std::vector<int> layerStack;
@@ -105,7 +113,8 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   // Computes the plane size once from the first root's height and the screen size.
   static void CalculateUIInfo();
   static void CalculateUIInfo(float activeHeight, engine::Vec2 screenPixels);
-  // Forgets the plane size and the current set (a new run, in tests).
+  // Forgets the plane size and the current set: a new run inside the same runtime (a new
+  // runtime starts with the defaults).
   static void ResetStatics();
 
   // World point → interface plane, through the main camera's viewport.

@@ -92,8 +92,8 @@ TEST_F(QualityOption, ProvidedWhenItWakesWithdrawnWhenDestroyedAndFullQualityWit
 class EveryReader : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    engine::LaunchOptions::Current().quality = GetParam();
-    scene = std::make_unique<balltest::KickScene>();
+    const char* level = GetParam();
+    scene = std::make_unique<balltest::KickScene>(7, [level] { engine::LaunchOptions::Current().quality = level; });
   }
   void TearDown() override {
     scene.reset();

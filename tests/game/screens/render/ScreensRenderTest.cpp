@@ -38,12 +38,9 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     std::string why;
     window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
     if (!window_) GTEST_SKIP() << "no display: " << why;
-    content::RegisterAll();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
+    // A fresh world (empty profile, the screens' defaults) with the game's content.
     runtime_ = std::make_unique<Runtime>();
+    content::RegisterAll();
     window_->PumpEvents(runtime_->GetInput());
     const glm::ivec2 size = window_->DrawableSize();
     runtime_->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
@@ -60,7 +57,6 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
   void TearDown() override {
     runtime_.reset();
     window_.reset();
-    UIManager::ResetStatics();
   }
   void Render(int frames) {
     for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);

@@ -37,13 +37,8 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
   ui::UIRoot* root = nullptr;
 
   void SetUp() override {
+    RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
-    RuntimeTest::SetUp();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
-    GameController::gameState = GameState::Normal;
     runtime->GetInput().SetScreenSize(GetParam());
     {
       BuildScope scope;
@@ -55,10 +50,6 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
       manager = content::BuildGameInterface(rootObject)->GetComponent<UIManager>();
     }
     Frames(2);
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    UIManager::ResetStatics();
   }
   // The bounds of every active widget under an object (itself included).
   Box Bounds(const char* name) {

@@ -41,13 +41,8 @@ class Interface : public RuntimeTest {
   int resets = 0;
 
   void SetUp() override {
+    RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
-    RuntimeTest::SetUp();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
-    GameController::gameState = GameState::Normal;
     {
       BuildScope scope;
       auto* object = GameObject::Create("GameController");
@@ -58,10 +53,6 @@ class Interface : public RuntimeTest {
     }
     accounts = manager->ui_Accounts.Get();
     Frames(2);
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    UIManager::ResetStatics();
   }
   GameObject* Named(const char* name) { return GameObject::Find(name); }
   void Click(const char* name) {
