@@ -19,8 +19,8 @@ void EventStream::Emit(std::string_view kind, const EventFields& fields) {
   line["frame"] = Time::FrameCount();
   line["t"] = Time::UnscaledTime();
   line["kind"] = kind;
-  for (const auto& [key, value] : fields.Items())
-    std::visit([&line, &key](const auto& v) { line[key] = v; }, value.Get());
+  for (const EventFields::Field& field : fields.Items())
+    std::visit([&line, &field](const auto& v) { line[field.first] = v; }, field.second.Get());
   if (file) {
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), file);
