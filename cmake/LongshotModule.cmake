@@ -44,3 +44,19 @@ function(longshot_tests name)
     ${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT
                        "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/data;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# longshot_embed_glsl(TARGET DIR NAMESPACE): compiles the .glsl files of DIR into TARGET at build
+# time, as the function NAMESPACE::EmbeddedSource(fileName) (declared by the target's own header).
+function(longshot_embed_glsl target dir namespace)
+  file(GLOB glsl CONFIGURE_DEPENDS ${dir}/*.glsl)
+  string(REPLACE "::" "_" stem ${namespace})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${stem}_EmbeddedGlsl.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir} -DOUTPUT=${output} -DNAMESPACE=${namespace} -P
+            ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+    DEPENDS ${glsl} ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+    COMMENT "Embedding the shaders of ${dir}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -45,7 +45,6 @@ namespace {
 struct CourseKitStatics {
   std::weak_ptr<engine::Material> scenery;
   std::weak_ptr<engine::Material> cloud;
-  bool uprightRegistered = false;
 };
 }  // namespace
 
@@ -57,32 +56,10 @@ std::shared_ptr<engine::Material> SceneryMaterial() {
   return m;
 }
 
-// GCC 12 warns of an overlapping copy inside std::string::replace inlined here (-Wrestrict, a
-// false positive of its standard library); the replacement copies between distinct buffers.
-#pragma GCC diagnostic push
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::shared_ptr<engine::Material> UprightMaterial() {
-  // The lit vertex-colour shader with the curved-world bend taken out.
-  bool& registered = engine::RuntimeState<CourseKitStatics>().uprightRegistered;
-  if (!registered) {
-    registered = true;
-    if (auto lit = engine::Shader::Find("Lit/VertexColor")) {
-      std::vector<engine::SubShader> subs = lit->SubShaders();
-      for (auto& sub : subs) {
-        std::string& src = sub.vertexSource;
-        for (size_t at = src.find("CurveWorld("); at != std::string::npos; at = src.find("CurveWorld(", at))
-          src.replace(at, 11, "(");
-      }
-      auto upright = std::make_shared<engine::Shader>("Course/Upright", subs, lit->RenderQueueValue());
-      for (const auto& [name, value] : lit->Defaults()) upright->SetDefault(name, value);
-      engine::Shader::Register(upright);
-    }
-  }
+  // The lit vertex-colour shader with the world's bend taken out (content/shaders/GameShaders.cpp).
   return engine::Material::Create("Course/Upright");
 }
-#pragma GCC diagnostic pop
 
 std::shared_ptr<engine::Material> CloudMaterial() {
   std::weak_ptr<engine::Material>& shared = engine::RuntimeState<CourseKitStatics>().cloud;

@@ -16,6 +16,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -176,7 +177,7 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
   const Vec3 eye = u.cameraPosition;
   const Vec3 forward = cam.transform().Forward();
   // Bent world (CurveWorld in the shaders): test boxes stretched down by the drop at their distance.
-  const float curve = Shader::GetGlobalFloat("_EularRatio", 0.0f);
+  const float curve = WorldBend::Strength();
   std::vector<Draw> draws;
   std::vector<DrawItem> items;
   for (RenderComponent* r : renderers) {
@@ -185,8 +186,8 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
     if (!(cam.cullingMask & (1u << layer))) continue;
     Bounds b = r->WorldBounds();
     if (curve > 0.0f) {
-      const float d = std::max(0.0f, glm::dot(b.center - eye, forward) + glm::length(b.extents)) / 58.0f;
-      b.Encapsulate(b.Min() - Vec3(0.0f, d * d * curve, 0.0f));
+      const float drop = WorldBend::Drop(std::max(0.0f, glm::dot(b.center - eye, forward) + glm::length(b.extents)));
+      b.Encapsulate(b.Min() - Vec3(0.0f, drop, 0.0f));
     }
     if (!r->AlwaysVisible()) {
       if (!frustum.Intersects(b)) {

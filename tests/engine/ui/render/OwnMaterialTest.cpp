@@ -34,7 +34,7 @@ TEST(UIOwnMaterial, SheenMaterialBrightensItsBand) {
   const UISpriteData* d = s->Data();
   ASSERT_NE(d, nullptr);
   const float W = static_cast<float>(s->Atlas()->Image()->size.x), H = static_cast<float>(s->Atlas()->Image()->size.y);
-  auto m = Material::Create("UI/FlowLight");
+  auto m = Material::Create("UI/Sheen");
   m->SetFloat("_WidthRate", d->width / W);
   m->SetFloat("_HeightRate", d->height / H);
   m->SetFloat("_XOffset", d->x / W);
