@@ -4,6 +4,10 @@ set(LONGSHOT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-
 if(LONGSHOT_WERROR)
   list(APPEND LONGSHOT_WARNINGS -Werror)
 endif()
+# Tests and benchmarks keep line and variable debug information but skip GCC's variable tracking at
+# -O2: locals in optimised test code are rarely inspected, and the tracking costs about 40% of
+# compiling a test file.
+set(LONGSHOT_TEST_CODEGEN $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
 
 function(longshot_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
@@ -31,12 +35,16 @@ function(longshot_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${LONGSHOT_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} longshot_test_support GTest::gtest GTest::gmock)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # A build that never runs the render tests (the sanitizer build) need not compile them.
+  if("render" IN_LIST ARG_LABELS AND NOT LONGSHOT_RENDER_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${LONGSHOT_WARNINGS} ${LONGSHOT_TEST_CODEGEN})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} longshot_test_support GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # The default profile folder lies in the build tree, never in the developer's own data folder;
   # tests play their sounds on the silent device (the few that listen choose a driver themselves).
