@@ -18,17 +18,12 @@ struct AssetSlot {
   bool made = false;
 };
 
-std::filesystem::path DefaultRoot() {
-  if (const char* env = std::getenv("LONGSHOT_ASSETS"); env && *env) return std::filesystem::path(env);
-  return std::filesystem::path(LONGSHOT_SOURCE_ASSETS);
-}
-
 // One runtime's templates, shared assets (made in that runtime, changed by its world) and asset
 // folder.
 struct ResourcesState {
   std::map<std::string, Template, std::less<>> templates;
   std::map<std::string, AssetSlot, std::less<>> assets;
-  std::filesystem::path root = DefaultRoot();
+  std::filesystem::path root;  // empty: the program's data folders
 };
 
 std::map<std::string, Template, std::less<>>& Templates() {

@@ -34,7 +34,7 @@ TEST(KickerClipFiles, EveryFileReadsCleanly) {
     const std::string path = content::KickerClipPath(name);
     expected.insert(std::filesystem::path(path).filename().string() + ".txt");
     const std::optional<std::string> text = engine::Resources::LoadText(path);
-    ASSERT_TRUE(text) << path << ".txt is missing under " << engine::Resources::AssetRoot();
+    ASSERT_TRUE(text) << path << ".txt is missing from the data folders";
     std::vector<std::string> errors;
     const std::optional<content::ClipText> clip = content::ParseClipText(*text, path + ".txt", bones, errors);
     for (const std::string& error : errors) ADD_FAILURE() << error;
@@ -44,8 +44,10 @@ TEST(KickerClipFiles, EveryFileReadsCleanly) {
       EXPECT_TRUE(kAnimatorFunctions.count(e.function))
           << path << ".txt:" << e.line << ": the animator has no function " << e.function;
   }
-  const auto folder =
-      engine::Resources::AssetRoot() / std::filesystem::path(content::KickerClipPath("x")).parent_path();
+  // The folder the clips were read from: the one that holds the first clip.
+  const auto first = engine::Resources::FindText(content::KickerClipPath(content::KickerClipNames().front()));
+  ASSERT_TRUE(first);
+  const auto folder = first->parent_path();
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().extension() == ".txt") {
       EXPECT_TRUE(expected.count(entry.path().filename().string()))
