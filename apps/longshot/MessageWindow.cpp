@@ -1,5 +1,6 @@
 #include "apps/longshot/MessageWindow.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ constexpr engine::Color kText = engine::Color::White();
 constexpr engine::Color kHint = engine::Color::Hex(0x9AA4B0);
 // Layout in the virtual 800-high space.
 constexpr float kMargin = 36.0f;
-constexpr float kTitleY = 260.0f, kTitleSize = 40.0f;
+constexpr float kTitleY = 250.0f, kTitleSize = 32.0f;
 constexpr float kTextY = 330.0f, kTextSize = 24.0f, kLineHeight = 32.0f;
 constexpr float kHintSize = 20.0f;
 
@@ -50,6 +51,10 @@ std::vector<std::string> Wrap(const engine::SdfFont& font, const std::string& te
 bool ShowMessageWindow(engine::Runtime& runtime, engine::Window& window, engine::Renderer& renderer,
                        const std::string& title, const std::string& text, long long frameLimit,
                        const std::string& screenshot) {
+  // The message as a sentence of its own.
+  std::string sentence = text;
+  if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
+  if (!sentence.empty() && sentence.back() != '.') sentence += '.';
   const int overlay = renderer.AddOverlay([&](engine::OverlayContext& context) {
     const std::shared_ptr<engine::SdfFont> font = engine::SdfFont::Default();
     if (!font || context.pixels.x <= 0 || context.pixels.y <= 0) return;
@@ -62,11 +67,15 @@ bool ShowMessageWindow(engine::Runtime& runtime, engine::Window& window, engine:
     style.align = engine::TextAlign::Center;
     style.size = kTitleSize;
     style.color = kTitle;
-    batch.DrawText(*font, title, {w / 2, kTitleY}, style);
+    float y = kTitleY;
+    for (const std::string& line : Wrap(*font, title, kTitleSize, w - 2 * kMargin)) {
+      batch.DrawText(*font, line, {w / 2, y}, style);
+      y += kTitleSize * 1.25f;
+    }
     style.size = kTextSize;
     style.color = kText;
-    float y = kTextY;
-    for (const std::string& line : Wrap(*font, text, kTextSize, w - 2 * kMargin)) {
+    y = std::max(y + kLineHeight, kTextY);
+    for (const std::string& line : Wrap(*font, sentence, kTextSize, w - 2 * kMargin)) {
       batch.DrawText(*font, line, {w / 2, y}, style);
       y += kLineHeight;
     }

@@ -178,13 +178,14 @@ int main(int argc, char** argv) {
     std::cerr << "longshot: " << lockMessage << "\n";
     if (o.headless) return kExitUsage;
     std::string windowError;
-    engine::Runtime messageRuntime;
     engine::WindowOptions wo;
     wo.width = width;
     wo.height = height;
     wo.fullscreen = o.fullscreen;
+    // The window outlives the runtime, whose renderer frees GPU objects while the context is current.
     std::unique_ptr<engine::Window> messageWindow = engine::Window::Open(wo, &windowError);
     if (!messageWindow) return kExitUsage;
+    engine::Runtime messageRuntime;
     engine::Window* w = messageWindow.get();
     engine::Renderer* messageRenderer =
         messageRuntime.AddSystem(std::make_unique<engine::Renderer>([w] { return w->DrawableSize(); }));
