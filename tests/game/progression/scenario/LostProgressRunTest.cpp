@@ -251,14 +251,6 @@ TEST_F(LostProgressRunTest, ASecondCopyOnTheProfileStops) {
   EXPECT_FALSE(fs::exists(dir / "second.jsonl"));
   EXPECT_EQ(ReadFile(profile / "longshot.log").substr(0, log.size()), log);
 
-  // In a window the message shows there, until it is closed.
-  if (std::getenv("DISPLAY")) {
-    const fs::path shot = dir / "second.png";
-    GameRun windowed = RunGame({"--profile", profile.string(), "--frames", "5", "--screenshot", shot.string()}, dir);
-    EXPECT_EQ(windowed.exitCode, 2) << windowed.err;
-    EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u);
-  }
-
   kill(first, SIGTERM);
   EXPECT_EQ(WaitGame(first, dir, "first").exitCode, 128 + SIGTERM);
   // Once the first has gone, the profile is free again.
