@@ -285,4 +285,38 @@ TEST_F(LostProgressRunTest, AProfileThatCannotBeSavedIsToldOnce) {
   EXPECT_EQ(log.find("cannot rollback"), std::string::npos);
 }
 
+// A read-only profile folder (immutable for root, whom permissions do not stop): the game plays on
+// a profile kept in memory and says once that progress cannot be saved.
+TEST_F(LostProgressRunTest, AReadOnlyProfileFolderIsTold) {
+  const fs::path profile = dir / "profile";
+  ASSERT_EQ(RunGame(Args(profile, dir / "first.jsonl", "wait.txt"), dir).exitCode, 0);
+  const std::string quoted = "'" + profile.string() + "'";
+  const bool root = geteuid() == 0;
+  const std::string lock = root ? "chattr +i " + quoted + "/* " + quoted : "chmod a-w " + quoted + "/* " + quoted;
+  const std::string unlock =
+      root ? "chattr -i " + quoted + " " + quoted + "/*" : "chmod u+w " + quoted + " " + quoted + "/*";
+  if (std::system((lock + " 2>/dev/null").c_str()) != 0) {
+    std::system((unlock + " 2>/dev/null").c_str());
+    GTEST_SKIP() << "this file system cannot make the folder read-only";
+  }
+  auto args = Args(profile, dir / "readonly.jsonl", "wait.txt");
+  args[2] = "desktop";
+  GameRun run = RunGame(args, dir);
+  std::system((unlock + " 2>/dev/null").c_str());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  int toasts = 0;
+  bool logged = false;
+  for (const auto& e : CompleteEvents(dir / "readonly.jsonl")) {
+    if (e["kind"] == "host" && e.value("name", "") == "toast") {
+      ++toasts;
+      EXPECT_EQ(e.value("value", ""), "Progress cannot be saved: the profile cannot be opened");
+    }
+    if (e["kind"] == "log" && e["text"].get<std::string>().find("cannot open profile") != std::string::npos)
+      logged = true;
+  }
+  EXPECT_EQ(toasts, 1);
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(ReadProfile(profile / "profile.db").gold, 300);  // the file as it was
+}
+
 }  // namespace
