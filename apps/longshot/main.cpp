@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -198,8 +199,10 @@ int main(int argc, char** argv) {
 
   if (!o.events.empty() && !engine::EventStream::OpenFile(o.events))
     return Usage("cannot write events file " + o.events);
-  // The file shows a frame's events once the frame's changes are saved (see the frame loop).
+  // The file shows a frame's events once the frame's changes are saved (see the frame loop); a run
+  // that stops early still writes what it holds.
   engine::EventStream::HoldWrites(true);
+  std::atexit([] { engine::EventStream::CloseFile(); });
 
   engine::Log::OpenFile((profileDir / "longshot.log").string());
   if (lockResult == engine::ProfileLock::Result::Unavailable)

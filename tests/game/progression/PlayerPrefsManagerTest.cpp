@@ -325,6 +325,7 @@ TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfile
     const char* type;
     const char* stored;
     const char* read;  // as text, after the open
+    bool changed = true;
   } cases[] = {
       {"Stength_Level", "int", "1000000000", "1000"},
       {"Speed_Level", "int", "-100", "1"},
@@ -335,7 +336,6 @@ TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfile
       {"MaxDistance", "int", "2147483647", "10000000"},
       {"MaxDistanceX", "float", "-1e30", "-10000000"},
       {"HasBallMaxID", "int", "2147483647", "1000"},
-      {"CurBall", "int", "2147483647", "70"},  // one of the table's 70 balls
       {"CurrentArrow", "int", "99", "5"},
       {"ArrowValue", "int", "-1", "1"},
       {"missionvalue4", "int", "-3", "0"},
@@ -346,13 +346,16 @@ TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfile
       {"LastOfflineTime", "string", "'-9223372036854775808'", "0"},
       {"BonusTime", "string", "'9223372036854775807'", "315537897599"},
       {"BonusCount", "int", "-9", "-1"},
-      // Honest values stay as they are.
-      {"CurFreeUpgradeTime_", "int", "0", "0"},
+      // Honest values stay as they are, without a word.
+      {"CharacterState2", "int", "1", "1", false},
+      {"MaxDistanceY", "float", "0.5", "0.5", false},
+      {"missionvalue7", "int", "12345", "12345", false},
+      {"CurBall", "int", "3", "3", false},
   };
   std::string sql(
       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
       "('int','float','string')), value NOT NULL);"
-      "INSERT INTO prefs VALUES('HasInit','int',1),('Stength_Level_','int',7);");
+      "INSERT INTO prefs VALUES('HasInit','int',1);");
   for (const auto& c : cases)
     sql += std::string("INSERT INTO prefs VALUES('") + c.key + "','" + c.type + "'," + c.stored + ");";
   Query(file, sql);
@@ -363,15 +366,23 @@ TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfile
                        : std::string(c.type) == "float" ? fmt::format("{}", PlayerPrefs::GetFloat(c.key))
                                                         : std::to_string(PlayerPrefs::GetInt(c.key));
     EXPECT_EQ(read, c.read) << c.key;
-    const bool changed = std::string(c.key).back() != '_';
-    EXPECT_EQ(log.Count(std::string("profile key \"") + c.key + "\" held "), changed ? 1 : 0) << c.key;
+    EXPECT_EQ(log.Count(std::string("profile key \"") + c.key + "\" held "), c.changed ? 1 : 0) << c.key;
   }
-  EXPECT_EQ(log.Lines().size(), std::size(cases) - 1);
+  EXPECT_EQ(log.Lines().size(), 19u);
   EXPECT_TRUE(Files("profile.db.unreadable-").empty());  // all of them could be read
   EXPECT_EQ(PPM::All_Level(), 1002);
   // The changes are values like any other: written by the next save.
   ASSERT_TRUE(PlayerPrefs::Save());
   EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key='Stength_Level'"), std::vector<std::string>{"1000"});
+
+  // The ball in play is one of the table's (70) and one of those unlocked.
+  for (auto [highest, expected] : {std::pair{5, 5}, std::pair{500, 70}}) {
+    PlayerPrefs::SetInt("HasBallMaxID", highest);
+    PlayerPrefs::SetInt("CurBall", 2147483647);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PPM::OpenProfile(dir));
+    EXPECT_EQ(PPM::CurBall(), expected) << highest;
+  }
 }
 
 // A value that cannot be read at all reads as its default and is overwritten at the next save;
