@@ -85,7 +85,7 @@ void ScriptDriver::BeforeFrame() {
       case K::Click: {
         std::optional<glm::vec2> point = hooks_.findClickPoint ? hooks_.findClickPoint(c.text) : std::nullopt;
         if (!point) {
-          Fail(c, "no active interface object named '" + c.text + "'");
+          Fail(c, "no active interface object named " + Script::Quote(c.text));
           return;
         }
         FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), *point);
@@ -117,7 +117,7 @@ void ScriptDriver::BeforeFrame() {
         if (!hooks_.screenshot) {
           Log::Warn("script " + name_ + ":" + std::to_string(c.line) + ": screenshot needs a window; skipped");
         } else if (!hooks_.screenshot(c.text)) {
-          Fail(c, "could not write screenshot " + c.text);
+          Fail(c, "could not write screenshot " + Script::Quote(c.text));
           return;
         }
         break;

@@ -1,5 +1,6 @@
 #include "game/host/MyAnalytics.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -18,8 +19,9 @@ void Send(std::string_view title, std::string_view name, int64_t value) {
 }  // namespace
 
 int MyAnalytics::GetStage() {
-  const int id = PlayerPrefsManager::GetBallMaxID() + 1;
-  return id < 1 ? 0 : DataCalManager::Instance().GetUnloclDis(id);
+  const int highest = PlayerPrefsManager::GetBallMaxID();
+  if (highest < 0 || highest == INT_MAX) return highest < 0 ? 0 : DataCalManager::Instance().GetUnloclDis(INT_MAX);
+  return DataCalManager::Instance().GetUnloclDis(highest + 1);
 }
 
 int MyAnalytics::GetStagelevel(int level) {

@@ -49,9 +49,16 @@ class PlayerPrefsManager {
   static inline engine::RuntimeField<&Statics::onGoldIncreased> onGoldIncreased;
   static inline engine::RuntimeField<&Statics::onUpgradeGuideDone> onUpgradeGuideDone;
 
-  // Opens "profile.db" in the profile folder (engine::Paths::ProfileDir() unless given).
+  // Opens "profile.db" in the profile folder (engine::Paths::ProfileDir() unless given) and reads
+  // its stored numbers into their ranges.
   static bool OpenProfile();
   static bool OpenProfile(const std::filesystem::path& dir);
+  // Puts every stored number the game reads into the range an honest profile stays in (levels
+  // 1-1000, the ball in play one of the table's unlocked balls, gold and time stamps from 0, ...),
+  // with a log line for each value changed; a value that cannot be read (a 64-bit key that is not
+  // a number, a key of another type) becomes its default after the profile is kept as
+  // "profile.db.unreadable-<unix time>". OpenProfile runs it.
+  static void ReadStoredValuesIntoRange();
 
   // Gold, stored as decimal text under "GoldLong" (moving the old int "Gold" over on first read).
   static int64_t Gold();

@@ -86,6 +86,16 @@ TEST(EconomyTest, TellingValues) {
       {"reward 1000 m, ball 11", double(Economy::GetFinalReward(1000, 11)), 1215},
       {"reward 1 m", double(Economy::GetFinalReward(1, 1)), 0},
       {"levels 2+3+4", double(Economy::GetLevelCountSum(2, 3, 4)), 9},
+      // Payouts are never negative and saturate: a ball behind the tee, a negative ratio, the
+      // largest levels (their sum wrapped an int).
+      {"reward -620 m", double(Economy::GetFinalReward(-620, 1)), 0},
+      {"reward, largest distance and ball", double(Economy::GetFinalReward(2147483647, 2147483647)), 2147483647},
+      {"offline gold at a negative ratio", double(Economy::GetOfflineValue(-0.5f, 3600.0f)), 0},
+      {"offline gold, no end to it", double(Economy::GetOfflineValue(1e30f, 3600.0f)), 2147483647},
+      {"pick-up below 0", double(Economy::RoundMoneyItem(-3.0f)), 0},
+      {"largest levels' sum", double(Economy::GetLevelCountSum(2147483647, 2147483647, 2147483647)), 2147483647},
+      {"offline ratio, largest levels (single precision)", Economy::GetOfflineRatio(2147483647, 2147483647, 2147483647),
+       214748368},
       {"shown percent n=2", double(DataCalManager::ShownPercent(c.GetPowerShow(2))), 5},
       {"shown percent n=70", double(DataCalManager::ShownPercent(c.GetReward(70))), 345},
       {"shown percent 12.5 to even", double(DataCalManager::ShownPercent(0.125f)), 12},

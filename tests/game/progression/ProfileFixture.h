@@ -57,6 +57,16 @@ class ProfileTest : public RuntimeTest {
     return rows;
   }
 
+  // Files of the profile folder whose names start with `prefix`, journals left out.
+  std::vector<std::filesystem::path> Files(const std::string& prefix) const {
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (std::string name = entry.path().filename().string();
+          name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        out.push_back(entry.path());
+    return out;
+  }
+
   std::filesystem::path dir;
   std::vector<nlohmann::json> events;
   int eventHandler = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -154,6 +155,17 @@ TEST_F(Controller, OfferCountdownRunsOnEveryReset) {
   EXPECT_EQ(PlayerPrefsManager::CurFreeUpgradeTime(), before - 1);
 }
 
+// Countdowns that keep falling stop at the smallest int instead of wrapping to the largest.
+TEST_F(Controller, CountdownsStopAtTheSmallestInt) {
+  gc->FreeUpgradeTime = INT_MIN;
+  gc->RefershAdUpgradeTime();
+  EXPECT_EQ(gc->FreeUpgradeTime, INT_MIN);
+  PlayerPrefsManager::SetHasRate(true);
+  PlayerPrefsManager::SetRateCount(INT_MIN);
+  EXPECT_FALSE(gc->CheckWillShowRate());
+  EXPECT_EQ(PlayerPrefsManager::GetRateCount(), INT_MIN);
+}
+
 TEST_F(Controller, RatingPromptComesAfterTheFifteenthResetOnce) {
   int prompts = 0;
   for (int i = 1; i <= 40; ++i) {
@@ -206,6 +218,16 @@ TEST_F(Controller, OfflineEarningsFollowTheTimeAway) {
       }
     }
   }
+}
+
+// A stamp at the smallest 64-bit value cannot be subtracted from the present: nothing is paid.
+TEST_F(Controller, AStampAtTheSmallestValuePaysNothing) {
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  Clock::Pin(1'800'000'000.0);
+  PlayerPrefsManager::SetLastOfflineTime(INT64_MIN);
+  gc->OfflineCaluetateAndShow();
+  EXPECT_TRUE(dialog->filled.empty());
+  EXPECT_FALSE(gc->isOffline);
 }
 
 TEST_F(Controller, NoOfflineEarningsWhileTheUpgradeTutorialIsPending) {
