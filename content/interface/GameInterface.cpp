@@ -15,6 +15,7 @@
 #include "game/screens/UI_Effect.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Upgrade.h"
 
 namespace content {
 
@@ -25,6 +26,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Menu* menu = BuildTopBar(uiRoot);
   std::vector<GameObject*> entries = BuildEntryButtons(uiRoot);
   GameObject* hint = BuildTapHint(uiRoot);
+  UI_Upgrade* upgrade = BuildUpgradePanel(uiRoot);
   UI_DistanceSlider* slider = BuildDistanceBars(uiRoot, entries);
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
@@ -33,6 +35,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
   manager->ui_Menu.Reset(menu);
+  manager->ui_Upgrade.Reset(upgrade);
   manager->ui_distanceSlider.Reset(slider);
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);

@@ -11,6 +11,8 @@ class GameSound {
   // Fades the music out at a kick and back in at the reset, while the player's switch is on.
   virtual void FadeBgmState(bool isOn) = 0;
   virtual void PlayButtonEffect() = 0;
+  // A level bought or taken free on the upgrade panel.
+  virtual void PlayUpgradeEffect() = 0;
   virtual void PlayGameFinishEffect() = 0;
   virtual void PlayHitEffect() = 0;
   virtual void PlayPerfectEffect() = 0;

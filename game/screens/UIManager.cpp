@@ -14,6 +14,8 @@
 #include "game/flow/UpgradePanel.h"
 #include "game/screens/UI_Base.h"
 #include "game/screens/UI_DistanceSlider.h"
+#include "game/screens/UI_Menu.h"
+#include "game/screens/UI_Upgrade.h"
 #include "game/shared/Tools.h"
 
 GameController* UIManager::Controller() {
@@ -43,6 +45,14 @@ void UIManager::Init() {
 
 void UIManager::Start() {
   if (!MainCam.Get()) MainCam.Reset(engine::Camera::Main());
+  // Every paid upgrade rolls the menu's gold counter to the new gold.
+  if (UI_Upgrade* upgrade = ui_Upgrade.Get()) {
+    engine::Ref<UIManager> self(this);
+    goldInfoId_ = upgrade->UpdateGoldInfo.Add([self] {
+      if (UIManager* m = self.Get())
+        if (UI_Menu* menu = m->ui_Menu.Get()) menu->UpdateGoldDynamicly(1.0f);
+    });
+  }
 }
 
 void UIManager::Update() {
@@ -64,6 +74,7 @@ void UIManager::OnDestroy() {
     system->typeSetSource = nullptr;
   }
   Tools::currentUIType = nullptr;
+  if (UI_Upgrade* upgrade = ui_Upgrade.Get(); upgrade && goldInfoId_ >= 0) upgrade->UpdateGoldInfo.Remove(goldInfoId_);
   ComponentSingleton<UIManager>::OnDestroy();
 }
 

@@ -19,6 +19,7 @@ class UIRoot;
 }  // namespace engine
 class UI_Popup;
 class UI_Menu;
+class UI_Upgrade;
 class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
@@ -69,6 +70,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
   std::vector<int> layerStack;
   // The screens, set when the scene is built.
   engine::Ref<UI_Menu> ui_Menu;
+  engine::Ref<UI_Upgrade> ui_Upgrade;
   engine::Ref<UI_DistanceSlider> ui_distanceSlider;
   engine::Ref<UI_Misc> ui_misc;
   engine::Ref<UI_Accounts> ui_Accounts;
@@ -140,6 +142,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
   void InitLoadingTexture();
   engine::Provision<ScreenManager> provision_;
   int clickSoundId_ = -1;
+  int goldInfoId_ = -1;
   bool wasLoading_ = false;
   engine::Ref<engine::ui::UIRoot> hiddenRoot_;
 };

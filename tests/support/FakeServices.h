@@ -219,6 +219,7 @@ class FakeEffects : public Fake<Effects> {
   }
   void PlayHitCamera() override { Called("PlayHitCamera"); }
   void ShowFireworks(engine::Vec3, bool) override { Called("ShowFireworks"); }
+  void ShowUpgradeFireworks(engine::Vec3) override { Called("ShowUpgradeFireworks"); }
 };
 
 class FakeGameSound : public Fake<GameSound> {
@@ -231,6 +232,7 @@ class FakeGameSound : public Fake<GameSound> {
     fades.push_back(isOn);
   }
   void PlayButtonEffect() override { Called("PlayButtonEffect"); }
+  void PlayUpgradeEffect() override { Called("PlayUpgradeEffect"); }
   void PlayGameFinishEffect() override { Called("PlayGameFinishEffect"); }
   void PlayHitEffect() override { Called("PlayHitEffect"); }
   void PlayPerfectEffect() override { Called("PlayPerfectEffect"); }

@@ -113,6 +113,24 @@ TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
   }
 }
 
+TEST_P(Layout, TheUpgradePanelFillsTheBottomClearOfTheOtherControls) {
+  Frames(30);  // the open page slides in
+  ExpectOnScreen("UI_Upgrade");
+  const Box upgrade = Bounds("UI_Upgrade");
+  for (const char* name : {"ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    EXPECT_FALSE(Bounds(name).Overlaps(upgrade)) << name;
+  // Thumb-reachable: within the bottom quarter of the screen, tabs below the page.
+  const float bottom = -root->PlaneSize().y * 0.5f;
+  EXPECT_LT(upgrade.y1, bottom + root->PlaneSize().y * 0.25f);
+  const char* tabs[] = {"powerTab", "speedTab", "elasticityTab"};
+  for (const char* tab : tabs) {
+    EXPECT_LT(Bounds(tab).y0, Bounds("upgradeCollider").y0) << tab;
+    EXPECT_FALSE(Bounds(tab).Overlaps(Bounds("upgradeCollider"))) << tab;
+  }
+  EXPECT_FALSE(Bounds("powerTab").Overlaps(Bounds("speedTab")));
+  EXPECT_FALSE(Bounds("speedTab").Overlaps(Bounds("elasticityTab")));
+}
+
 TEST_P(Layout, TheDistanceBarsSitBelowTheTopBarClearOfTheJudgement) {
   manager->ui_distanceSlider->SliderShow();
   manager->ui_misc->ShowEvaluate(EularEvaluation::Perfect);
