@@ -89,6 +89,14 @@ constexpr Property kProperties[] = {
     {"elasticityTab", "elasticityPage", "Bounce", "BOUNCINESS", "icon_bounce"},
 };
 
+// A badge grows and shrinks a little, over and over, to catch the eye.
+void Bob(UISprite* badge) {
+  auto* bob = badge->gameObject().AddComponent<engine::ui::TweenScale>();
+  bob->to = Vec3(layout::kBadgeBob);
+  bob->duration = layout::kBadgeBobTime;
+  bob->style = UITweener::Style::PingPong;
+}
+
 UILabel* LeftLabel(GameObject* parent, const std::string& name, const std::string& text, const LabelLayout& layout) {
   UILabel* l = InkLabel(parent, name, text, layout);
   l->pivot = engine::ui::Pivot::Left;
@@ -192,10 +200,7 @@ UI_Upgrade* BuildUpgradePanel(GameObject* root) {
     Sprite(tab, "icon", icon);
     InkLabel(tab, "caption", property.caption, layout::kTabCaption);
     UISprite* badge = Sprite(tab, "upgradeBadge", layout::kUpgradeBadge);
-    auto* bob = badge->gameObject().AddComponent<engine::ui::TweenScale>();
-    bob->to = Vec3(layout::kBadgeBob);
-    bob->duration = layout::kBadgeBobTime;
-    bob->style = UITweener::Style::PingPong;
+    Bob(badge);
     tab->AddComponent<engine::ui::UICollider>()->SetBox(
         Vec2(0.0f), Vec2(static_cast<float>(layout::kTabBack.size.w), static_cast<float>(layout::kTabBack.size.h)));
     tab->AddComponent<engine::ui::UIButton>()->onClick.Add([ref, i](GameObject*) {
@@ -210,10 +215,7 @@ UI_Upgrade* BuildUpgradePanel(GameObject* root) {
     screen->UpgradeSps.emplace_back(badge);
   }
   UISprite* freeBadge = Sprite(tabs, "reminderSp", layout::kFreeBadge);
-  auto* bob = freeBadge->gameObject().AddComponent<engine::ui::TweenScale>();
-  bob->to = Vec3(layout::kBadgeBob);
-  bob->duration = layout::kBadgeBobTime;
-  bob->style = UITweener::Style::PingPong;
+  Bob(freeBadge);
   screen->reminderSp.Reset(freeBadge);
   screen->posTween.Reset(slide);
   return screen;
