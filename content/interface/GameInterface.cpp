@@ -13,6 +13,7 @@
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
+#include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
 #include "game/screens/UI_Upgrade.h"
@@ -31,6 +32,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
+  UI_Guide* guide = BuildGuide(uiRoot);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
@@ -40,6 +42,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
+  manager->ui_Guide.Reset(guide);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

@@ -8,6 +8,7 @@ class GameObject;
 class UI_Accounts;
 class UI_DistanceSlider;
 class UI_Effect;
+class UI_Guide;
 class UI_Menu;
 class UI_Misc;
 class UI_Upgrade;
@@ -31,5 +32,7 @@ UI_Accounts* BuildResultDialog(engine::GameObject* root);
 UI_Upgrade* BuildUpgradePanel(engine::GameObject* root);
 // The reward icons flying to their button (RewardIcons.cpp).
 UI_Effect* BuildRewardIcons(engine::GameObject* root);
+// The first-run tutorial overlay: finger, label and dimming mask (Guide.cpp).
+UI_Guide* BuildGuide(engine::GameObject* root);
 
 }  // namespace content::interface

@@ -20,6 +20,7 @@ class UIRoot;
 class UI_Popup;
 class UI_Menu;
 class UI_Upgrade;
+class UI_Guide;
 class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
@@ -77,6 +78,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
   engine::Ref<UI_Popup> ui_Quit;
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
+  engine::Ref<UI_Guide> ui_Guide;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;
   // While false the back key does nothing.

@@ -1,64 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A profile past the tutorials with the given values on top, written the way the game stores it.
-void WriteProfile(const fs::path& dir, const std::map<std::string, std::string>& ints,
-                  const std::map<std::string, std::string>& strings) {
-  fs::create_directories(dir);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "profile.db").c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db,
-               "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
-               "('int','float','string')), value NOT NULL)",
-               nullptr, nullptr, nullptr);
-  std::map<std::string, std::string> allInts{{"HasInit", "1"},     {"IsNewUser", "1"},          {"HasBallMaxID", "1"},
-                                             {"Guide_Swing", "0"}, {"Guide_Click_Reward", "0"}, {"Guide_Upgrade", "0"}};
-  for (const auto& [k, v] : ints) allInts[k] = v;
-  std::map<std::string, std::string> allStrings{{"GoldLong", "300"}};
-  for (const auto& [k, v] : strings) allStrings[k] = v;
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES (?, ?, ?)", -1, &stmt, nullptr);
-  auto put = [&](const std::string& key, const char* type, const std::string& value, bool isInt) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
-    if (isInt)
-      sqlite3_bind_int64(stmt, 3, std::stoll(value));
-    else
-      sqlite3_bind_text(stmt, 3, value.c_str(), -1, SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << key;
-  };
-  for (const auto& [k, v] : allInts) put(k, "int", v, true);
-  for (const auto& [k, v] : allStrings) put(k, "string", v, false);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-}
-
-// One stored value as text ("" when missing).
-std::string Stored(const fs::path& dir, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::string value;
-  if (sqlite3_open_v2((dir / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
-}
 
 class UpgradeScenario : public ::testing::Test {
  protected:
@@ -97,13 +48,13 @@ TEST_F(UpgradeScenario, ThreeBoughtLevelsMakeTheSameKickLandFarther) {
              "wait 1.1\ntap\nuntil land timeout 120\nquit\n";
     };
     const std::string buyer = tab + "-buy", base = tab + "-base";
-    WriteProfile(dir / buyer, {}, {{"GoldLong", "5000"}});
-    WriteProfile(dir / base, {}, {{"GoldLong", "5000"}});
+    WritePastTutorialProfile(dir / buyer, {}, {{"GoldLong", "5000"}});
+    WritePastTutorialProfile(dir / base, {}, {{"GoldLong", "5000"}});
     std::vector<nlohmann::json> bought = Run(buyer, script("click upgradeCollider\n"), "none");
     std::vector<nlohmann::json> plain = Run(base, script("click " + tab + "\n"), "none");
 
-    EXPECT_EQ(Stored(dir / buyer, p.key), "4");
-    EXPECT_EQ(Stored(dir / base, p.key), "");
+    EXPECT_EQ(StoredValue(dir / buyer, p.key), "4");
+    EXPECT_EQ(StoredValue(dir / base, p.key), "");
     std::vector<long long> deltas;
     long long balance = -1;
     int taps = 0;
@@ -138,17 +89,17 @@ TEST_F(UpgradeScenario, ThreeBoughtLevelsMakeTheSameKickLandFarther) {
 // stays.
 TEST_F(UpgradeScenario, TheFreeUpgradeIsTakenByWatchingTheDesktopHostsVideo) {
   const std::string before = "until host VideoAdsReadyCallBack timeout 10\nwait 0.5\nclick upgradeCollider\nwait 1\n";
-  WriteProfile(dir / "watched", {{"CurFreeUpgradeTime", "1"}}, {{"GoldLong", "50"}});
-  WriteProfile(dir / "skipped", {{"CurFreeUpgradeTime", "1"}}, {{"GoldLong", "50"}});
+  WritePastTutorialProfile(dir / "watched", {{"CurFreeUpgradeTime", "1"}}, {{"GoldLong", "50"}});
+  WritePastTutorialProfile(dir / "skipped", {{"CurFreeUpgradeTime", "1"}}, {{"GoldLong", "50"}});
   std::vector<nlohmann::json> watched =
       Run("watched", before + "until host VideoAdsClosedCallBack timeout 20\nwait 0.5\nquit\n", "desktop");
   std::vector<nlohmann::json> skipped = Run("skipped", before + "tap 405 48\nwait 1\nquit\n", "desktop");
 
-  EXPECT_EQ(Stored(dir / "watched", "Stength_Level"), "2");
-  EXPECT_EQ(Stored(dir / "watched", "GoldLong"), "50");
-  EXPECT_EQ(Stored(dir / "skipped", "Stength_Level"), "");
-  EXPECT_EQ(Stored(dir / "skipped", "GoldLong"), "50");
-  EXPECT_EQ(Stored(dir / "skipped", "CurFreeUpgradeTime"), "11") << "the countdown restarts at the request";
+  EXPECT_EQ(StoredValue(dir / "watched", "Stength_Level"), "2");
+  EXPECT_EQ(StoredValue(dir / "watched", "GoldLong"), "50");
+  EXPECT_EQ(StoredValue(dir / "skipped", "Stength_Level"), "");
+  EXPECT_EQ(StoredValue(dir / "skipped", "GoldLong"), "50");
+  EXPECT_EQ(StoredValue(dir / "skipped", "CurFreeUpgradeTime"), "11") << "the countdown restarts at the request";
   auto count = [](const std::vector<nlohmann::json>& events, const char* name, const char* value) {
     int n = 0;
     for (const auto& e : events) n += e["kind"] == "analytics" && e["name"] == name && e["value"] == value ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_DistanceSlider.h"
@@ -41,6 +42,10 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     RuntimeTest::SetUp();
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     UIManager::ResetStatics();
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;

@@ -45,6 +45,10 @@ class Interface : public RuntimeTest {
     RuntimeTest::SetUp();
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     UIManager::ResetStatics();
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;

@@ -8,8 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "FakeServices.h"
-#include "RuntimeTest.h"
+#include "InterfaceScene.h"
 #include "content/ContentRegistry.h"
 #include "content/balls/BallContent.h"
 #include "content/interface/GameInterface.h"
@@ -41,72 +40,13 @@ using namespace engine;
 
 namespace {
 
-// The game scene's controller and interface on a fresh in-memory profile, with a scripted host
-// whose rewarded video is ready when a test says so, and recording sound and effects.
-class UpgradePanelTest : public RuntimeTest {
+// The upgrade panel of the game scene, on a profile past the tutorials.
+class UpgradePanelTest : public InterfaceScene {
  protected:
-  GameController* gc = nullptr;
-  MissionManager* missions = nullptr;
-  UIManager* manager = nullptr;
-  UI_Upgrade* panel = nullptr;
-  FakeHost* host = nullptr;
-  fakes::FakeGameSound* sound = nullptr;
-  fakes::FakeEffects* effects = nullptr;
-  std::vector<std::string> goldSources;
-  int eventsId = -1;
-
   void SetUp() override {
-    content::RegisterAll();
-    RuntimeTest::SetUp();
-    DataManager::InitData();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    Platform::ResetState();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
-    GameController::gameState = GameState::Normal;
-    runtime->GetInput().SetScreenSize({480.0f, 800.0f});
-    auto fake = std::make_unique<FakeHost>();
-    host = fake.get();
-    Platform::SetHost(std::move(fake));
-    Platform::Instance();
-    sound = fakes::Make<fakes::FakeGameSound>("Sound");
-    effects = fakes::Make<fakes::FakeEffects>("Effects");
-    {
-      BuildScope scope;
-      auto* object = GameObject::Create("GameController");
-      missions = object->AddComponent<MissionManager>();
-      gc = object->AddComponent<GameController>();
-      GameObject* root = content::BuildInterfaceRoot();
-      manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
-    }
-    panel = manager->ui_Upgrade.Get();
-    eventsId = EventStream::OnEvent().Add([this](const nlohmann::json& e) {
-      if (e.value("kind", "") == "gold") goldSources.push_back(e.value("source", ""));
-    });
-    Frames(30);  // the strength page slides in
-  }
-  void TearDown() override {
-    EventStream::OnEvent().Remove(eventsId);
-    RuntimeTest::TearDown();
-    Platform::ResetState();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    GameController::gameState = GameState::Normal;
-  }
-
-  UI_UpgradeItem* Page(int i) { return panel->Page(i); }
-  void VideoReady(bool ready) { host->answers["internalIsVideoAdsReady"] = ready; }
-  // Taps an object through the input, as a player's finger (or a script's click) does.
-  void Tap(const char* name) {
-    std::optional<Vec2> point = ui::FindClickPoint(name);
-    ASSERT_TRUE(point) << name;
-    Input& input = runtime->GetInput();
-    input.Feed({InputEvent::Kind::PointerDown, input.VirtualToPixels(*point)});
-    Frames(1);
-    input.Feed({InputEvent::Kind::PointerUp, input.VirtualToPixels(*point)});
-    Frames(1);
+    InterfaceScene::SetUp();
+    SkipTutorials();
+    Build();
   }
   void Open(int index) {
     panel->ChangePage(index);
