@@ -34,6 +34,7 @@ function(longshot_tests name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # Tests play their sounds on the silent device; the few that listen choose a driver themselves.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                       ENVIRONMENT "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -3,16 +3,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/platform/ScriptDriver.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
-#include "engine/ui/UISystem.h"
 #include "game/host/HostLayer.h"
 #include "game/host/Platform.h"
 #include "game/progression/PlayerPrefsManager.h"
-#include "game/shared/Tools.h"
 
 bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, engine::Renderer* renderer) {
   const bool profileOpen = PlayerPrefsManager::OpenProfile();
@@ -28,17 +24,5 @@ bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, e
     Platform::SetScreenshotWriter(
         [renderer](const std::filesystem::path& file) { return renderer->SaveScreenshot(file.string()); });
 
-  // The interface answers the driver's clicks and the kick's "not over a control" test.
-  engine::ScriptDriver::defaultClickPointFinder = [](const std::string& name) {
-    return engine::ui::FindClickPoint(name);
-  };
-  Tools::pointOverUI = [](engine::Vec2 pixels) { return engine::ui::IsPointerOverUI(pixels); };
-  Tools::pointInMainCamera = [](engine::Vec3 world) {
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return false;
-    const engine::Vec3 v = camera->WorldToViewportPoint(world);
-    return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f && v.z >= camera->nearClipPlane &&
-           v.z <= camera->farClipPlane;
-  };
   return profileOpen;
 }

@@ -24,6 +24,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UISystem.h"
 
 #ifndef LONGSHOT_VERSION
 #define LONGSHOT_VERSION "0.0.0"
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::ScriptDriver> driver;
   if (script) {
     engine::ScriptDriver::Hooks hooks;
+    // The interface answers `click NAME`.
+    hooks.findClickPoint = [](const std::string& name) { return engine::ui::FindClickPoint(name); };
     if (renderer) hooks.screenshot = [renderer](const std::string& file) { return renderer->SaveScreenshot(file); };
     if (recorder) hooks.clockMoved = [r = recorder.get()](double s) { r->ClockMoved(s); };
     driver = std::make_unique<engine::ScriptDriver>(std::move(*script), o.script, runtime, std::move(hooks));

@@ -30,8 +30,10 @@ struct BallTuning {
 engine::GameObject* BuildBallModel(int id, engine::GameObject* parent);
 // The mesh of ball `id`, made once and shared (nullptr outside 1–70).
 std::shared_ptr<engine::Mesh> BallModelMesh(int id);
-// True for the egg-shaped (capsule-type) designs.
+// True for the balls the ball table makes egg-shaped (ColliderType 1, capsule at rest).
 bool IsEggBall(int id);
+// True for the balls the ball table gives their own animated light (LightFlag 1).
+bool HasOwnLight(int id);
 // The model's main colour, for pictures and tests.
 engine::Color BallMainColor(int id);
 

@@ -1,5 +1,5 @@
 // The game scene (build index 1): the course with the start hill, the kicker, the ball on its
-// tee and the swing arrow, the camera rig, the game controller and the interface.
+// tee and the swing arrow, the camera rig, the game controller, the sound and the interface.
 #include "content/ContentRegistry.h"
 #include "content/arrows/ArrowContent.h"
 #include "content/balls/BallContent.h"
@@ -10,6 +10,7 @@
 #include "content/interface/LoadingBar.h"
 #include "content/scenes/KickAssembly.h"
 #include "content/scenes/SceneParts.h"
+#include "content/sound/SoundRig.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -19,6 +20,8 @@
 #include "game/character/PlayerAnimator.h"
 #include "game/flow/GameController.h"
 #include "game/flow/UI_Loading.h"
+#include "game/presentation/QualityManager.h"
+#include "game/presentation/SoundManager.h"
 #include "game/progression/MissionManager.h"
 
 namespace {
@@ -26,11 +29,15 @@ namespace {
 using engine::GameObject;
 
 void BuildGameScene(engine::Scene& scene) {
-  // The controller first, so the parts built after it find it.
+  // The quality first: the course, the camera, the kicker, the ball and the interface read it when
+  // they wake.
+  GameObject::Create("QualityManager", scene)->AddComponent<QualityManager>();
+  // Then the controller, so the parts built after it find it.
   auto* controllerObject = GameObject::Create("GameController", scene);
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();
   auto* kick = controllerObject->AddComponent<KickAssembly>();
+  content::BuildSound(scene);
 
   content::BuildCameraRig(scene);
   if (GameObject* ballCamera = GameObject::Find("Ball Camera"))

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-const char* const kKinds[] = {"analytics", "kick", "land", "gold", "screen", "state", "unlock", "log", "host"};
+const char* const kKinds[] = {"analytics", "kick", "land", "gold",  "screen", "state",
+                              "unlock",    "log",  "host", "sound", "music"};
 
 bool ParseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
@@ -38,6 +39,8 @@ const char* Script::MainField(const std::string& kind) {
   if (kind == "unlock") return "ball";
   if (kind == "log") return "level";
   if (kind == "host") return "name";
+  if (kind == "sound") return "name";
+  if (kind == "music") return "on";
   return "";
 }
 

@@ -86,8 +86,7 @@ void ScriptDriver::BeforeFrame() {
       case K::Press: FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), {c.x, c.y}); break;
       case K::Release: FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_); break;
       case K::Click: {
-        auto& finder = hooks_.findClickPoint ? hooks_.findClickPoint : defaultClickPointFinder;
-        std::optional<glm::vec2> point = finder ? finder(c.text) : std::nullopt;
+        std::optional<glm::vec2> point = hooks_.findClickPoint ? hooks_.findClickPoint(c.text) : std::nullopt;
         if (!point) {
           Fail(c, "no active interface object named '" + c.text + "'");
           return;

@@ -24,9 +24,6 @@ class ScriptDriver {
     std::function<void(double)> clockMoved;
   };
 
-  // Filled in by the layers that know the interface, for every driver of the run.
-  static inline std::function<std::optional<glm::vec2>(const std::string&)> defaultClickPointFinder;
-
   ScriptDriver(Script script, std::string name, Runtime& runtime, Hooks hooks);
   ~ScriptDriver();
   ScriptDriver(const ScriptDriver&) = delete;

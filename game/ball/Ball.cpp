@@ -11,17 +11,20 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "game/ball/BallLinks.h"
 #include "game/ball/BallTrigger.h"
 #include "game/ball/SwingController.h"
 #include "game/ball/Trajectory.h"
+#include "game/flow/Effects.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PickUps.h"
+#include "game/flow/Road.h"
 #include "game/progression/MissionManager.h"
 
 Ball::Ball() = default;
 
 GameController* Ball::Controller() const {
-  return GameController::Instance();
+  return GameController::HasInstance() ? GameController::Instance() : nullptr;
 }
 
 engine::Transform* Ball::FxPoint() const {
@@ -80,7 +83,7 @@ void Ball::OnDestroy() {
 
 void Ball::FixedUpdate() {
   ++fixedStepsSinceFrame_;
-  if (BallLinks::cameraFixedUpdate) BallLinks::cameraFixedUpdate();
+  if (FollowCamera* camera = engine::Service<FollowCamera>()) camera->CameraFixedUpdate();
   VelocityRules();
   SpinStep();
   LastRollDrag();
@@ -99,10 +102,12 @@ void Ball::Update() {
 
 void Ball::SwingTheBall() {
   engine::Rigidbody* rb = ballRigid.Get();
-  if (!rb) return;
   GameController* game = Controller();
+  SwingController* swing = SwingController::HasInstance() ? SwingController::Instance() : nullptr;
+  // The force comes from the swing and the upgrades from the controller: without them no kick.
+  if (!rb || !game || !swing) return;
   rb->SetDrag(game->GetSpeed());
-  const engine::Vec3 force = SwingController::Instance()->GetForce();
+  const engine::Vec3 force = swing->GetForce();
   UpgradeBallProperty();
   rb->SetKinematic(false);
   rb->SetUseGravity(true);
@@ -110,7 +115,7 @@ void Ball::SwingTheBall() {
   rb->SetVelocity(engine::Vec3(0.0f));
   rb->AddForce(force, engine::ForceMode::Force);
   if (Trajectory* trajectory = CurTrajectory.Get()) trajectory->ScaleTimeToSpeed(*rb, force, 10);
-  if (BallLinks::simulateAirItemPath) BallLinks::simulateAirItemPath(*rb, force);
+  if (PickUps* items = engine::Service<PickUps>()) items->SimulateAirItemPath(*rb, force);
   SetBallCollisionWithCars(CurEvaluation() != EularEvaluation::Perfect);
   if (willShowPerfectTrail) SetTrailActive(perfectTrail.Get(), true);
   game->canClickBounce = true;
@@ -118,11 +123,11 @@ void Ball::SwingTheBall() {
 }
 
 void Ball::UpgradeBallProperty() {
-  BounCiness_Start = Controller()->GetElastic();
+  if (GameController* game = Controller()) BounCiness_Start = game->GetElastic();
   if (!physicMat)
     if (engine::SphereCollider* sphere = curSphereCol.Get()) physicMat = sphere->SharedMaterial();
   if (physicMat) physicMat->bounciness = BounCiness_Start;
-  if (BallLinks::setFloorMaterial) BallLinks::setFloorMaterial(BounCiness_Start);
+  if (Road* road = engine::Service<Road>()) road->SetFloorMaterial(BounCiness_Start);
 }
 
 // ---- Per-step rules ----
@@ -216,7 +221,8 @@ void Ball::OnDragTimerChanged(float time) {
 void Ball::stopDragTimer() {
   DragTimer.stopTimer();
   SetBallMoveState();
-  if (engine::Rigidbody* rb = ballRigid.Get()) rb->SetDrag(Controller()->GetSpeed());
+  if (engine::Rigidbody* rb = ballRigid.Get())
+    if (GameController* game = Controller()) rb->SetDrag(game->GetSpeed());
 }
 
 // ---- Shape and state ----
@@ -254,7 +260,7 @@ void Ball::SetBallStopState() {
 
 void Ball::ClickBounce(const engine::Collision* collision) {
   GameController* game = Controller();
-  if (!game->willBounceWhileCollision) return;
+  if (!game || !game->willBounceWhileCollision) return;
   game->SetCollision();
   engine::Vec3 d = velocity();
   if (glm::dot(d, d) > 1.0f) d = glm::normalize(d);
@@ -265,8 +271,9 @@ void Ball::ClickBounce(const engine::Collision* collision) {
   const engine::Vec3 force = d * JumpStrength[static_cast<size_t>(index)] *
                              (BounceUpgradeEffect * (10.0f * game->GetElastic() - 1.0f) + 1.0f) * 2.9f;
   if (engine::Rigidbody* rb = ballRigid.Get()) rb->AddForce(force, engine::ForceMode::Force);
-  if (collision && collision->ContactCount() > 0 && BallLinks::showBounce)
-    BallLinks::showBounce(collision->GetContact(0).point, collision->GetContact(0).normal);
+  if (collision && collision->ContactCount() > 0)
+    if (Effects* fx = engine::Service<Effects>())
+      fx->ShowBounce(collision->GetContact(0).point, collision->GetContact(0).normal);
   FXElastTrail();
   if (MissionManager* missions = game->CurMissionManager.Get())
     missions->UpdateMissionValue(GameDefine::CLICK_BOUNCE_TIMES, 1);
@@ -317,10 +324,10 @@ void Ball::StopTest() {
   }
   // End of the flight.
   GameController* game = Controller();
-  game->SetClickBounceDisabled();
+  if (game) game->SetClickBounceDisabled();
   const engine::Vec3 target = transform().LocalPosition();
   engine::EventStream::Emit("land", {{"x", target.x}, {"y", target.y}, {"z", target.z}});
-  game->ShowFlag(target);
+  if (game) game->ShowFlag(target);
   hasCollisionOthers = false;
   if (Trajectory* trajectory = CurTrajectory.Get()) trajectory->Reset();
 }
@@ -331,9 +338,9 @@ void Ball::ResetBallState() {
   transform().SetLocalPosition(BALL_GENERATE_POINT);
   if (engine::Transform* fx = FxPoint()) fx->SetLocalPosition(BALL_GENERATE_POINT);
   transform().SetLocalEulerAngles(engine::Vec3(0.0f));
-  BounCiness_Start = Controller()->GetElastic();
+  if (GameController* game = Controller()) BounCiness_Start = game->GetElastic();
   if (physicMat) physicMat->bounciness = BounCiness_Start;
-  if (BallLinks::setFloorMaterial) BallLinks::setFloorMaterial(BounCiness_Start);
+  if (Road* road = engine::Service<Road>()) road->SetFloorMaterial(BounCiness_Start);
   if (engine::Rigidbody* rb = ballRigid.Get()) {
     rb->SetVelocity(engine::Vec3(0.0f));
     rb->SetKinematic(true);

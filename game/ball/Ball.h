@@ -178,7 +178,9 @@ class Ball : public engine::Component {
   float effectGoldduring = 1.2f;
   float effectbouncerduring = 0.6f;
   std::vector<engine::GameObject*> TargetRenderObjList;
+  // The shadow the ball made from its template, when no shadow was provided before.
   engine::Ref<engine::GameObject> ballShadowObj;
+  static constexpr const char* SHADOW_TEMPLATE = "Items/BallRealTimeShadow";
 
   void ChangeBall(int ID);
   void FxSet(EularEvaluation evaluation);
@@ -213,6 +215,8 @@ class Ball : public engine::Component {
   void AwakeAppearance();
   engine::Transform* FxPoint() const;
   engine::Transform* BallParent() const;
+  // The scene's game controller, or null (never creates one). Without one the ball is not
+  // kicked, bounces on no tap and keeps its bounciness; it still reports its landing as an event.
   GameController* Controller() const;
   engine::Provision<Ball> provision_;  // the ball in play, for the layers above
   void SetTrailActive(engine::GameObject* trail, bool active);

@@ -12,8 +12,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
+#include "game/ball/BallShadow.h"
 #include "game/ball/TrailControl.h"
+#include "game/character/DeviceQuality.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -35,7 +37,7 @@ void Ball::AwakeAppearance() {
     if (engine::Transform* trail = fx->Find("Trail_2")) greatTrail.Reset(&trail->gameObject());
   }
   BounceTrailTimer.OnTimeUp.Add([this] { DisablegreatTrail(); });
-  if (!BallLinks::EffectsOn()) ActiveStateUtil::SetActiveRecursive(fxParentObj.Get(), false);
+  if (!DeviceQuality::EffectsOn()) ActiveStateUtil::SetActiveRecursive(fxParentObj.Get(), false);
   ChangeBall(PlayerPrefsManager::CurBall());
   if (curBallMat) curBallMat->SetVector("_LightPos", startL);
   goldeffecttimer.OnTimeUp.Add([this] {
@@ -99,7 +101,7 @@ void Ball::ChangeBall(int ID) {
       }
     }
   }
-  if (shown && BallLinks::EffectsOn()) {
+  if (shown && DeviceQuality::EffectsOn()) {
     AddXRayMat(*shown);
     ResetBallShadow();
   }
@@ -123,6 +125,7 @@ void Ball::AddXRayMat(engine::GameObject& BallObj) {
     if (m && m->name.find("Balloutline") != std::string::npos) return;
   materials.push_back(outline);
   renderer->SetSharedMaterials(std::move(materials));
+  engine::Log::Debug("Effect shown: ball outline on " + BallObj.Name());
 }
 
 void Ball::BallRotateLerp(float r) {
@@ -131,22 +134,22 @@ void Ball::BallRotateLerp(float r) {
 }
 
 void Ball::ResetBallShadow() {
-  if (!BallLinks::EffectsOn()) {
-    if (engine::GameObject* shadow = ballShadowObj.Get())
-      if (BallLinks::shadow.setEnabled) BallLinks::shadow.setEnabled(*shadow, false);
+  BallShadow* shadow = engine::Service<BallShadow>();
+  if (!DeviceQuality::EffectsOn()) {
+    if (shadow) shadow->DisableRealTimeShadow();
     return;
   }
   TargetRenderObjList.clear();
   for (const auto& slot : Balls)
     if (engine::GameObject* model = slot.Get(); model && model->ActiveSelf()) TargetRenderObjList.push_back(model);
-  engine::GameObject* shadow = ballShadowObj.Get();
-  if (!shadow) {
-    shadow = engine::Resources::Instantiate("Items/BallRealTimeShadow");
-    ballShadowObj.Reset(shadow);
+  if (shadow) {
+    shadow->EnableRealTimeShadow();
+  } else {
+    // None yet: made from its template (nothing while the template is not registered).
+    if (!ballShadowObj) ballShadowObj.Reset(engine::Resources::Instantiate(SHADOW_TEMPLATE));
+    if (engine::GameObject* made = ballShadowObj.Get()) shadow = made->GetComponentInChildren<BallShadow>(true);
   }
-  if (!shadow) return;  // the shadow subsystem has not registered its template
-  if (BallLinks::shadow.setEnabled) BallLinks::shadow.setEnabled(*shadow, true);
-  if (BallLinks::shadow.reset) BallLinks::shadow.reset(*shadow, TargetRenderObjList);
+  if (shadow) shadow->Reset(TargetRenderObjList);
 }
 
 void Ball::SetBallShowFire() {
@@ -168,13 +171,16 @@ void Ball::SetTrailActive(engine::GameObject* trail, bool active) {
   if (active && !trail->ActiveSelf()) {
     // A trail shown again starts fresh at the ball instead of drawing a line from where it was.
     for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true)) t->Clear();
+    engine::Log::Debug("Effect shown: ball trail " + trail->Name());
   }
   ActiveStateUtil::SetActiveRecursive(trail, active);
 }
 
 void Ball::FxSet(EularEvaluation evaluation) {
-  if (BallLinks::EffectsOn()) {
-    curEvaluation = evaluation;
+  // The judgement is kept whatever the quality: the launch's car mode and the air coins' spacing
+  // read it, and where a kick goes must not depend on the device's effects.
+  curEvaluation = evaluation;
+  if (DeviceQuality::EffectsOn()) {
     willShowPerfectTrail = false;
     if (evaluation == EularEvaluation::Perfect) {
       willShowPerfectTrail = true;
@@ -207,7 +213,7 @@ void Ball::ChangeBallColor(const std::string& colorname) {
 }
 
 void Ball::FXElastTrail() {
-  if (!BallLinks::EffectsOn() || IsShowFXElastTrail) return;
+  if (!DeviceQuality::EffectsOn() || IsShowFXElastTrail) return;
   IsShowFXElastTrail = true;
   SetTrailActive(greatTrail.Get(), true);
   BounceTrailTimer.SetTimerStart(FXElastTrailTime, true);
@@ -250,7 +256,8 @@ void Ball::EffectsFrame() {
 void Ball::PlayEatGoldEffect() {
   engine::ParticleSystem* fx = GoldEat.Get();
   if (!fx) return;
-  const float pitch = BallLinks::targetRotaPitch ? BallLinks::targetRotaPitch() : 0.0f;
+  const FollowCamera* camera = engine::Service<FollowCamera>();
+  const float pitch = camera ? camera->TargetRotaPitch() : 0.0f;
   fx->transform().SetLocalEulerAngles(engine::Vec3(-90.0f - pitch, -180.0f, 0.0f));
   fx->gameObject().SetActive(true);
   fx->Play();

@@ -10,15 +10,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
+#include "game/flow/Effects.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameSound.h"
 #include "game/progression/MissionManager.h"
 #include "game/shared/ActiveStateUtil.h"
 
 void Ball::OnCollisionEnter(const engine::Collision& collision) {
   const engine::Vec3 v = velocity();
-  if (!hasCollisionOthers && BallLinks::playUpspringEffect)
-    BallLinks::playUpspringEffect(std::fabs(v.y) >= 5.0f ? 1.0f : std::fabs(v.y) * 0.5f);
+  if (!hasCollisionOthers)
+    if (GameSound* sound = engine::Service<GameSound>())
+      sound->PlayUpspringEffect(std::fabs(v.y) >= 5.0f ? 1.0f : std::fabs(v.y) * 0.5f);
   hasCollisionOthers = true;
   engine::Collider* other = collision.collider;
   if (other && std::none_of(collisionNames.begin(), collisionNames.end(),
@@ -85,10 +87,11 @@ void Ball::OnCarsTriggerEnter(engine::Collider& other) {
   engine::Log::Info("Car smashed: " + target->Name());
   movedCars.emplace_back(target);
   car.Reset(target);
-  if (BallLinks::showSmokeFx) BallLinks::showSmokeFx(target->transform().Position());
-  if (BallLinks::playCarDestroyEffect) BallLinks::playCarDestroyEffect();
-  if (MissionManager* missions = Controller()->CurMissionManager.Get())
-    missions->UpdateMissionValue(GameDefine::DESTROY_CAR, 1);
+  if (Effects* fx = engine::Service<Effects>()) fx->ShowSmokeFx(target->transform().Position());
+  if (GameSound* sound = engine::Service<GameSound>()) sound->PlayCarDestroyEffect();
+  if (GameController* game = Controller())
+    if (MissionManager* missions = game->CurMissionManager.Get())
+      missions->UpdateMissionValue(GameDefine::DESTROY_CAR, 1);
 }
 
 void Ball::ResetCars() {
@@ -101,7 +104,7 @@ void Ball::ResetCars() {
 
 void Ball::DoBouncerJump() {
   stopDragTimer();
-  if (BallLinks::playBouncerEffect) BallLinks::playBouncerEffect();
+  if (GameSound* sound = engine::Service<GameSound>()) sound->PlayBouncerEffect();
   const engine::Vec3 direction = glm::normalize(engine::Vec3(0.0f, BouncerAngle / 90.0f, 1.0f - BouncerAngle / 90.0f));
   const engine::Vec3 force = direction * BouncerStrength * curBouncerVal * 3.92f;
   if (engine::Rigidbody* rb = ballRigid.Get()) {

@@ -10,7 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/ArrowItem.h"
-#include "game/ball/BallLinks.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
 #include "game/host/MyAnalytics.h"
 #include "game/progression/DataCalManager.h"
@@ -85,7 +85,8 @@ EularEvaluation SwingController::GetInputEvaluate() const {
 engine::Vec3 SwingController::GetForce() {
   const float t = std::clamp(std::fabs(curNormalizedValue), 0.0f, 1.0f);
   const float m = maxForce + (minForce - maxForce) * t;
-  GameController* game = GameController::Instance();
+  GameController* game = GameController::HasInstance() ? GameController::Instance() : nullptr;
+  if (!game) return engine::Vec3(0.0f);  // the strength comes from the controller's upgrades
   const float s = game->GetForce() * StrengthValueRatio;
   const float b = DataCalManager::Instance().GetPowerHit(game->CurUnlockMaxBallId());
   const float side = std::clamp(0.5f * curNormalizedValue + 0.5f, 0.0f, 1.0f);
@@ -131,7 +132,7 @@ bool SwingController::InputTest() {
   lastFixedFrame_ = engine::Time::FrameCount();
   if (!pressed) return false;
   if (Tools::IsCurPointOverUI(position)) return false;
-  if (!BallLinks::NormalCamera()) return false;
+  if (const FollowCamera* camera = engine::Service<FollowCamera>(); camera && !camera->IsNormalCamera()) return false;
 
   isSwingNow = false;
   GameController::gameState = GameState::Run;

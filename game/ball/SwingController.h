@@ -58,7 +58,8 @@ class SwingController : public ComponentSingleton<SwingController> {
   void SetObjectActive(bool enabled);
   // The judgement of the arrow's current yaw.
   EularEvaluation GetInputEvaluate() const;
-  // The kick force, applied by the ball for one physics step at the strike.
+  // The kick force, applied by the ball for one physics step at the strike; zero without a game
+  // controller (whose upgrades give the strength).
   engine::Vec3 GetForce();
   // Back to sweeping from the start of the curve.
   void ResetSwingController();

@@ -5,7 +5,20 @@
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "game/character/DeviceQuality.h"
 #include "game/character/PlayerController.h"
+#include "game/flow/Effects.h"
+#include "game/flow/FollowCamera.h"
+#include "game/flow/GameSound.h"
+
+namespace {
+GameSound* Sound() {
+  return engine::Service<GameSound>();
+}
+FollowCamera* FollowingCamera() {
+  return engine::Service<FollowCamera>();
+}
+}  // namespace
 
 PlayerAnimator::PlayerAnimator() {
   RegisterMessage("OnAnimationSpeedChange",
@@ -31,6 +44,7 @@ bool PlayerAnimator::SetKickSpeed(float speed) {
 
 void PlayerAnimator::Show(engine::ParticleSystem* fx) {
   if (!fx) return;
+  if (!fx->gameObject().ActiveSelf()) engine::Log::Debug("Effect shown: kicker " + fx->gameObject().Name());
   fx->gameObject().SetActive(true);
   fx->Play();
 }
@@ -45,7 +59,7 @@ void PlayerAnimator::SwingMethod(EularEvaluation judged) {
     m_animation->Stop(PlayName);
     m_animation->CrossFade(PlayName);
   }
-  if (fadeBgmState) fadeBgmState.Invoke(false);
+  if (GameSound* sound = Sound()) sound->FadeBgmState(false);
   isKickIng = true;
   strikePending_ = true;
 }
@@ -59,23 +73,24 @@ void PlayerAnimator::OnAnimationSpeedChange(float speed) {
   isKickIng = false;
   if (evaluation != EularEvaluation::Perfect) return;
   SetKickSpeed(speed);
-  if (EffectsOn()) {
+  if (DeviceQuality::EffectsOn()) {
     Show(powerFx.Get());
-    if (speed < 0.3f && startCameraTime) startCameraTime.Invoke();
+    if (speed < 0.3f)
+      if (FollowCamera* camera = FollowingCamera()) camera->StartCameraTime();
   }
 }
 
 void PlayerAnimator::OnSwingMethodCalled() {
-  if (EffectsOn()) Show(hitFx.Get());
+  if (DeviceQuality::EffectsOn()) Show(hitFx.Get());
   if (engine::ParticleSystem* power = powerFx.Get(); power && power->IsPlaying()) power->Stop();
-  if (playHitEffect) playHitEffect.Invoke();
+  if (GameSound* sound = Sound()) sound->PlayHitEffect();
   if (evaluation != EularEvaluation::Perfect) {
     RaiseSwingDone();
     return;
   }
-  if (playPerfectEffect) playPerfectEffect.Invoke();
-  if (showShakeTween) showShakeTween.Invoke();
-  if (playHitCamera) playHitCamera.Invoke();
+  if (GameSound* sound = Sound()) sound->PlayPerfectEffect();
+  if (FollowCamera* camera = FollowingCamera()) camera->ShowShakeTween();
+  if (Effects* fx = engine::Service<Effects>()) fx->PlayHitCamera();
   SetKickSpeed(FREEZE_SPEED);
   Invoke("DelayGolfFly", FREEZE_SECONDS);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -15,7 +14,9 @@ class ParticleSystem;
 
 // Plays the kicking character's animations: the kick with its wind-up and strike, the slow charged
 // wind-up and freeze frame of a Perfect kick, the idle cycle between kicks, the showcase and the
-// celebrations. Sits on the character next to its Animation component.
+// celebrations. Sits on the character next to its Animation component. Its sounds, the camera's
+// shake and zoom and the strike's flash go through the GameSound, FollowCamera and Effects
+// services; its effects show only when the DeviceQuality allows.
 class PlayerAnimator : public engine::Component {
  public:
   // The kick clip's speed at its start, for either judgement.
@@ -43,18 +44,6 @@ class PlayerAnimator : public engine::Component {
   std::array<std::string, 2> missionAnimName = {"Idle10", "Idle11"};
   int curIdelIndex = 0;
   bool isKickIng = false;
-
-  // Calls into sound, camera and the screen effects, which live in subsystems built on this one;
-  // the game wires them when its scene starts. Empty ones are skipped.
-  Void_Bool_Delegate fadeBgmState;       // SoundManager.FadeBgmState
-  Void_None_Delegate playHitEffect;      // SoundManager.PlayHitEffect (strike sound)
-  Void_None_Delegate playPerfectEffect;  // SoundManager.PlayPerfectEffect
-  Void_None_Delegate showShakeTween;     // CameraController.ShowShakeTween
-  Void_None_Delegate startCameraTime;    // CameraController.StartCameraTime (field-of-view zoom)
-  Void_None_Delegate playHitCamera;      // FxManager.PlayHitCamera (the white flash)
-  // QualityManager.WillShowFx: whether decorative effects are shown. Unset reads true.
-  static inline std::function<bool()> WillShowFx;
-  static bool EffectsOn() { return !WillShowFx || WillShowFx(); }
 
   // Starts the kick (subscribed to the swing controller's judgement event).
   void SwingMethod(EularEvaluation evaluation);

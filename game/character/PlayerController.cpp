@@ -6,7 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "game/character/BoneSave.h"
-#include "game/character/PlayerAnimator.h"
+#include "game/character/CharacterShadow.h"
+#include "game/character/DeviceQuality.h"
 #include "game/character/TransDicts.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/shared/ActiveStateUtil.h"
@@ -75,7 +76,7 @@ void PlayerController::ReShowCharacter(const std::string& name) {
   }
   CurSkinName = name;
   CurSkinObj.Reset(skin);
-  if (PlayerAnimator::EffectsOn()) {
+  if (DeviceQuality::EffectsOn()) {
     if (TargetRenderObjList.empty()) TargetRenderObjList.emplace_back();
     TargetRenderObjList[0].Reset(skin);
   }
@@ -116,20 +117,21 @@ void PlayerController::BindSkin(engine::GameObject& part, engine::GameObject& sk
 }
 
 void PlayerController::ResetPlayerShadow() {
-  const bool exists = Shadow.exists && Shadow.exists();
-  if (!PlayerAnimator::EffectsOn()) {
-    if (exists && Shadow.setEnabled) Shadow.setEnabled(false);
+  CharacterShadow* shadow = engine::Service<CharacterShadow>();
+  if (!DeviceQuality::EffectsOn()) {
+    if (shadow) shadow->DisableRealTimeShadow();
     return;
   }
-  if (exists) {
-    if (Shadow.setEnabled) Shadow.setEnabled(true);
+  if (shadow) {
+    shadow->EnableRealTimeShadow();
   } else if (engine::Resources::FindTemplate(SHADOW_TEMPLATE)) {
-    engine::Resources::Instantiate(SHADOW_TEMPLATE);
+    // None yet: made from its template.
+    if (engine::GameObject* made = engine::Resources::Instantiate(SHADOW_TEMPLATE))
+      shadow = made->GetComponentInChildren<CharacterShadow>(true);
   }
-  if (Shadow.reset) {
-    std::vector<engine::GameObject*> targets;
-    for (const auto& target : TargetRenderObjList)
-      if (engine::GameObject* object = target.Get()) targets.push_back(object);
-    Shadow.reset(targets);
-  }
+  if (!shadow) return;
+  std::vector<engine::GameObject*> targets;
+  for (const auto& target : TargetRenderObjList)
+    if (engine::GameObject* object = target.Get()) targets.push_back(object);
+  shadow->Reset(targets);
 }

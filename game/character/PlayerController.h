@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,14 +24,7 @@ class PlayerController : public SceneSingleton<PlayerController> {
   engine::Ref<engine::GameObject> CurSkinObj;
   std::string resPath = "Prefabs/Players/";
 
-  // The character's projected shadow (RealTimeShadow, in the shadow subsystem), reached through
-  // these when wired; each may be empty.
-  struct ShadowLinks {
-    std::function<bool()> exists;                                        // RealTimeShadow.Exists
-    std::function<void(bool)> setEnabled;                                // Enable/DisableRealTimeShadow
-    std::function<void(const std::vector<engine::GameObject*>&)> reset;  // Reset(TargetRenderObjList)
-  };
-  static inline ShadowLinks Shadow;
+  // The template that makes the character's projected shadow (a CharacterShadow provider).
   static constexpr const char* SHADOW_TEMPLATE = "Items/PlayerRealTimeShadow";
 
   // Shows the skin of the profile's current character.

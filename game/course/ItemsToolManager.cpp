@@ -14,35 +14,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
-#include "game/course/CourseQuality.h"
+#include "game/character/DeviceQuality.h"
 #include "game/course/GameItemTool.h"
 #include "game/course/ItemPosInfo.h"
 
 void ItemsToolManager::Awake() {
   SceneSingleton<ItemsToolManager>::Awake();
   if (Instance() == this) provision_.Provide(this);
-  Wire();
-}
-
-// Also on the first frame: the game controller may be created after the spawner.
-void ItemsToolManager::Start() {
-  Wire();
-}
-
-void ItemsToolManager::Wire() {
-  if (Instance() != this) return;
-  engine::Ref<ItemsToolManager> self(this);
-  BallLinks::simulateAirItemPath = [self](engine::Rigidbody& body, engine::Vec3 force) {
-    if (ItemsToolManager* m = self.Get()) m->SimulateAirItemPath(body, force);
-  };
-}
-
-void ItemsToolManager::OnDestroy() {
-  if (Instance() == this) {
-    BallLinks::simulateAirItemPath = nullptr;
-  }
-  SceneSingleton<ItemsToolManager>::OnDestroy();
 }
 
 float ItemsToolManager::BallZ() const {
@@ -53,7 +31,7 @@ float ItemsToolManager::BallZ() const {
 
 void ItemsToolManager::AddGroundPoint(ItemPosInfo* posinfo) {
   if (!posinfo) return;
-  if (CourseQuality::CurrentQuality() >= CourseQuality::Medium || engine::Random::Range(0, 100) < 30) {
+  if (DeviceQuality::Level() >= Quality::Medium || engine::Random::Range(0, 100) < 30) {
     GroundPointList.emplace_back(posinfo);
     CreateGroundItem(*posinfo);
   }

@@ -60,11 +60,8 @@ class ItemsToolManager : public SceneSingleton<ItemsToolManager>, public PickUps
 
  protected:
   void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
 
  private:
-  void Wire();
   engine::Provision<PickUps> provision_;
   void CreateGroundItem(ItemPosInfo& point);
   void DrawMoneyIndices();

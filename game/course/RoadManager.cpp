@@ -15,18 +15,19 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
+#include "game/character/DeviceQuality.h"
 #include "game/course/BestFlagObj.h"
-#include "game/course/CourseQuality.h"
 #include "game/course/ItemsToolManager.h"
 #include "game/course/RoadPart.h"
 #include "game/progression/PlayerPrefsManager.h"
 
 void RoadManager::Awake() {
   // Loop size, by quality.
-  const bool fx = CourseQuality::WillShowFx();
+  const bool fx = DeviceQuality::EffectsOn();
   ROAD_TYPE = fx ? FULL_ROAD_COUNT : LOW_ROAD_COUNT;
   SUM_LENGTH_OF_ONE_TURN = fx ? FULL_LOOP_LENGTH : LOW_LOOP_LENGTH;
+  engine::Log::Debug("Road loop: " + std::to_string(ROAD_TYPE) + " pieces");
+  if (fx) engine::Log::Debug("Effect shown: road detail objects");
   while (static_cast<int>(roadsTrans.size()) > ROAD_TYPE) {
     // Deactivated first, so nothing on it (spawn points) wakes before it is gone.
     if (engine::GameObject* extra = roadsTrans.back().Get()) {
@@ -94,18 +95,9 @@ void RoadManager::Awake() {
 
   ResetRoad();
   provision_.Provide(this);
-  Wire();
-}
-
-void RoadManager::Wire() {
-  engine::Ref<RoadManager> self(this);
-  BallLinks::setFloorMaterial = [self](float bouncer) {
-    if (RoadManager* r = self.Get()) r->SetFloorMaterial(bouncer);
-  };
 }
 
 void RoadManager::Start() {
-  Wire();
   if (!ball) ball.Reset(engine::Service<Ball>());
   if (!camTrans)
     if (engine::Camera* cam = engine::Camera::Main()) camTrans.Reset(&cam->transform().Root()->gameObject());
@@ -114,7 +106,6 @@ void RoadManager::Start() {
 void RoadManager::OnDestroy() {
   if (weatherMat)
     for (const std::string& name : weatherPropertyNames) weatherMat->SetTextureOffset(name, engine::Vec2(0.0f));
-  BallLinks::setFloorMaterial = nullptr;
 }
 
 Ball* RoadManager::CurrentBall() {
@@ -275,7 +266,7 @@ void RoadManager::UpdateSky() {
 }
 
 void RoadManager::UpdateRoadPoint() {
-  if (roadsPointsTrans.empty() || !CourseQuality::WillShowFx()) return;
+  if (roadsPointsTrans.empty() || !DeviceQuality::EffectsOn()) return;
   Ball* b = CurrentBall();
   targtZBall = b ? b->transform().LocalPosition().z : 0.0f;
   for (auto& ref : roadsPointsTrans)
@@ -301,7 +292,7 @@ void RoadManager::ResetRoad() {
   curValue = engine::Vec2(0.0f);
   ResetClouds();
   if (BestFlagObj* flag = BestObj.Get()) {
-    if (PlayerPrefsManager::MaxDistance() > 10 && CourseQuality::WillShowFx())
+    if (PlayerPrefsManager::MaxDistance() > 10 && DeviceQuality::EffectsOn())
       flag->ShowBest();
     else
       flag->HideBest();

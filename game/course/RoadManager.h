@@ -102,7 +102,6 @@ class RoadManager : public engine::Component, public Road {
   void ResetClouds();
   void UpdateClouds();
   void PlaceCloud(engine::Transform& cloud, float x0, float z0);
-  void Wire();
   Ball* CurrentBall();
   engine::Vec3 BallLocal();
   engine::Provision<Road> provision_;

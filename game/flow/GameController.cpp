@@ -265,7 +265,7 @@ void GameController::GetMoneyItem() {
 
 void GameController::QuitGame() {
   engine::Log::Info("QuitGame");
-  if (!onQuitRequested.Empty()) onQuitRequested.Invoke();
+  // The program ends its loop on the input's quit.
   engine::Runtime::Current().GetInput().Feed({engine::InputEvent::Kind::Quit, {}});
 }
 

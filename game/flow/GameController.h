@@ -135,9 +135,6 @@ class GameController : public ComponentSingleton<GameController> {
   void BounceTimerUpdate();
   void ResetClickBounce();
 
-  // Raised when the player asks to leave (the quit dialog); the program ends its loop.
-  static inline Void_None_Delegate onQuitRequested;
-
  protected:
   void Init() override {}
   void Awake() override;

@@ -4,7 +4,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/UIProgressBar.h"
+#include "game/flow/GameSound.h"
 #include "game/host/Platform.h"
 #include "game/progression/PlayerPrefsManager.h"
 
@@ -16,7 +18,7 @@ void UI_Loading::enable() {
 void UI_Loading::disable() {
   IsShowing = false;
   gameObject().SetActive(false);
-  if (initBgm) initBgm();
+  if (GameSound* sound = engine::Service<GameSound>()) sound->InitBgm();
   if (!PlayerPrefsManager::Guide_Upgrade()) Platform::ShowFeatureView();
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -9,15 +7,12 @@ class UIProgressBar;
 }
 
 // The game scene's loading screen: carries the start scene's progress figure on to 100, then
-// hides, starts the music and shows the banner once the upgrade tutorial is done.
+// hides, starts the music (GameSound) and shows the banner once the upgrade tutorial is done.
 class UI_Loading : public engine::Component {
  public:
   static inline float curprogress = 0.0f;  // percent, shared with the start scene
   engine::Ref<engine::ui::UIProgressBar> slider;
   bool IsShowing = false;
-
-  // SoundManager.InitBgm, filled by the sound manager when it exists.
-  static inline std::function<void()> initBgm;
 
   void enable();
   void disable();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,9 +13,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
+#include "game/character/DeviceQuality.h"
 #include "game/character/PlayerAnimator.h"
-#include "game/course/CourseQuality.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RecordFlag.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -61,7 +62,8 @@ void CameraController::TakeBall() {
 }
 
 void CameraController::Awake() {
-  current_.Reset(this);
+  provision_.Provide(this);
+  self_.Provide(this);
   TakeBall();
   if (engine::Transform* parent = transform().Find("Camera_Parent")) {
     if (engine::Transform* main = parent->Find("Main Camera_-1"))
@@ -77,8 +79,11 @@ void CameraController::Awake() {
     for (auto& ref : CameraLists)
       if (engine::Camera* cam = ref.Get()) cam->fieldOfView = viewValue;
   });
-  if (engine::Camera* cam = mainCam.Get())
-    cam->layerCullDistances = CullDistances(CourseQuality::WillShowFx(), PlayerPrefsManager::All_Level());
+  if (engine::Camera* cam = mainCam.Get()) {
+    cam->layerCullDistances = CullDistances(DeviceQuality::EffectsOn(), PlayerPrefsManager::All_Level());
+    engine::Log::Debug("Camera culls near scenery at " + std::to_string(static_cast<int>(cam->layerCullDistances[14])) +
+                       " m");
+  }
 
   bezierTimer.OnTimeChange.Add(
       [this](float t) { FeatureStep(t, UNLOCK_CHANGE_TIME, MidPos, UnlockEndPos, cameraEndEular, true); });
@@ -97,39 +102,16 @@ void CameraController::Awake() {
   DialbezierTimer.OnTimeUp.Add([this] { ViewClosed(DialbezierTimer); });
 
   RegisterMessage("ChangeStateToFollow", [this] { ChangeStateToFollow(); });
-  provision_.Provide(this);
   Wire();
 }
 
 void CameraController::Wire() {
-  engine::Ref<CameraController> self(this);
-  BallLinks::cameraFixedUpdate = [self] {
-    if (CameraController* c = self.Get()) c->CameraFixedUpdate();
-  };
-  BallLinks::isNormalCamera = [self] {
-    CameraController* c = self.Get();
-    return !c || c->IsNormalCamera();
-  };
-  BallLinks::targetRotaPitch = [self] {
-    CameraController* c = self.Get();
-    engine::GameObject* pivot = c ? c->TargetRota.Get() : nullptr;
-    return pivot ? pivot->transform().LocalEulerAngles().x : 0.0f;
-  };
-  if (!GameController::HasInstance()) return;
   // The ball turns to face the camera and relights as the ball view swings round it.
   if (Ball* b = engine::Service<Ball>()) {
     if (rotateHandler_ >= 0) OnCameraRotate.Remove(rotateHandler_);
     engine::Ref<Ball> weakBall(b);
     rotateHandler_ = OnCameraRotate.Add([weakBall](float f) {
       if (Ball* target = weakBall.Get()) target->BallRotateLerp(f);
-    });
-  }
-  if (PlayerAnimator* kicker = engine::Service<PlayerAnimator>()) {
-    kicker->showShakeTween.Set([self] {
-      if (CameraController* c = self.Get()) c->ShowShakeTween();
-    });
-    kicker->startCameraTime.Set([self] {
-      if (CameraController* c = self.Get()) c->StartCameraTime();
     });
   }
 }
@@ -140,11 +122,7 @@ void CameraController::Start() {
 }
 
 void CameraController::OnDestroy() {
-  if (current_.Get() == this) current_.Reset();
   shakeTween.Kill();
-  BallLinks::cameraFixedUpdate = nullptr;
-  BallLinks::isNormalCamera = nullptr;
-  BallLinks::targetRotaPitch = nullptr;
 }
 
 float CameraController::TargetRotaPitch() const {

@@ -28,7 +28,8 @@ class GameObject;
 // (shaken) → "Main Camera_-1" (the main camera). TargetRota is a pivot standing at the world
 // origin with TargetPoint as its child at the follow offset.
 //
-// Provides itself as the FollowCamera of the layers below.
+// Provides itself as the FollowCamera of the layers below, and as itself (the scene's camera
+// controller) to the layers above.
 class CameraController : public engine::Component, public FollowCamera {
  public:
   enum class CameraState { None = 0, Low = 1, Normal = 2, High = 3 };
@@ -97,9 +98,6 @@ class CameraController : public engine::Component, public FollowCamera {
   engine::AnimationCurve CameraViewCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
   uint32_t camLayer0 = 0, camLayer1 = 0, camLayer2 = 0;
 
-  // The scene's camera controller.
-  static CameraController* GetCamController() { return current_.Get(); }
-
   // One follow step (the ball calls it at the start of each physics step).
   void CameraFixedUpdate() override;
   void ResetCamera() override;
@@ -146,6 +144,6 @@ class CameraController : public engine::Component, public FollowCamera {
   void CloseView(Timer& timer, float length);
   void ViewClosed(Timer& timer);
   int rotateHandler_ = -1;  // the ball's turn on OnCameraRotate (-1: none)
-  static inline engine::Ref<CameraController> current_;
   engine::Provision<FollowCamera> provision_;
+  engine::Provision<CameraController> self_;
 };

@@ -15,7 +15,7 @@
 // every gold gain and refreshes the tutorial mission's reminder when the upgrade tutorial ends
 // (it hooks PlayerPrefsManager's onGoldIncreased and onUpgradeGuideDone itself).
 //
-// Seams for the classes that react (each may be empty):
+// Events the classes above subscribe to (each may be empty):
 //   onMissionReminder(true)   a tier became claimable: the mission screen's reminder badge
 //                             (UI_Mission.SetMissionReminder). Never raised with false.
 //   onMissionComplete(m, v)   tier v of mission m was claimed: the analytics' MissionComplete.

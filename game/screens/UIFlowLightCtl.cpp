@@ -1,9 +1,11 @@
 #include "game/screens/UIFlowLightCtl.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIAtlas.h"
+#include "game/character/DeviceQuality.h"
 
 engine::AnimationCurve UIFlowLightCtl::DefaultCurve() {
   engine::AnimationCurve c;
@@ -21,7 +23,7 @@ void UIFlowLightCtl::Awake() {
   // A private copy, so each sprite's band runs on its own.
   picMat = sprite->mTestMat ? sprite->mTestMat->Clone() : engine::Material::Create("UI/FlowLight");
   sprite->SetTestMaterial(picMat);
-  if (willShowFx && !willShowFx()) {
+  if (!DeviceQuality::EffectsOn()) {
     StopFlow();
     return;
   }
@@ -38,6 +40,7 @@ void UIFlowLightCtl::Awake() {
   }
   mUvAdd = 0.0f;
   mIsPlaying = true;
+  engine::Log::Debug("Effect shown: flowing light on " + gameObject().Name());
   engine::Ref<UIFlowLightCtl> self(this);
   sprite->onRender = [self](engine::ui::UIDrawCall&) {
     UIFlowLightCtl* c = self.Get();

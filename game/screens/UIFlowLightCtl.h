@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "engine/anim/AnimationCurve.h"
@@ -24,7 +23,8 @@ class UISpriteFlowLight : public engine::ui::UISprite {
 };
 
 // Runs a band of light across a sprite: the band moves a fixed step every frame, its brightness
-// follows a curve over a cycle of `mDuration` seconds.
+// follows a curve over a cycle of `mDuration` seconds. Stays dark when the DeviceQuality shows no
+// effects.
 class UIFlowLightCtl : public engine::Component {
  public:
   float mUvSpeed = 0.02f;
@@ -39,9 +39,6 @@ class UIFlowLightCtl : public engine::Component {
   std::shared_ptr<engine::Material> picMat;
   engine::Ref<UISpriteFlowLight> sp;
   float widthRate = 0.0f, heightRate = 0.0f, xOffsetRate = 0.0f, yOffsetRate = 0.0f;
-
-  // Whether effects are shown on this device (QualityManager.WillShowFx); all shown until set.
-  static inline std::function<bool()> willShowFx;
 
   static engine::AnimationCurve DefaultCurve();
 

@@ -10,13 +10,14 @@
 #include "engine/ui/UISystem.h"
 #include "game/ball/Ball.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameSound.h"
 #include "game/flow/UI_Loading.h"
 #include "game/flow/UpgradePanel.h"
+#include "game/presentation/CameraController.h"
 #include "game/screens/UI_Base.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Upgrade.h"
-#include "game/shared/Tools.h"
 
 GameController* UIManager::Controller() {
   if (GameController::HasInstance()) return GameController::Instance();
@@ -33,14 +34,14 @@ void UIManager::Init() {
   CalculateUIInfo();
   InitBackLisner();
   InitLoadingTexture();
-  // The seams through which the shared helpers and the toolkit read the current set.
-  Tools::currentUIType = [] { return curUIType; };
+  // The toolkit reads the current set through its gating seam.
   engine::ui::UISystem& system = engine::ui::UISystem::Get();
   system.typeSetSource = [] { return static_cast<uint32_t>(curUIType); };
   clickSoundId_ = system.onClickDelivered.Add([](engine::GameObject*) {
-    if (playButtonSound) playButtonSound();
+    if (GameSound* sound = engine::Service<GameSound>()) sound->PlayButtonEffect();
   });
   provision_.Provide(this);
+  typesProvision_.Provide(this);
 }
 
 void UIManager::Start() {
@@ -73,7 +74,6 @@ void UIManager::OnDestroy() {
     if (clickSoundId_ >= 0) system->onClickDelivered.Remove(clickSoundId_);
     system->typeSetSource = nullptr;
   }
-  Tools::currentUIType = nullptr;
   if (UI_Upgrade* upgrade = ui_Upgrade.Get(); upgrade && goldInfoId_ >= 0) upgrade->UpdateGoldInfo.Remove(goldInfoId_);
   ComponentSingleton<UIManager>::OnDestroy();
 }
@@ -206,10 +206,11 @@ void UIManager::CloseAllUI() {
 }
 
 void UIManager::ClickNoBallBtn() {
-  if (OnlyBall) {
-    if (showNoBall) showNoBall();
-  } else if (showOnlyBall) {
-    showOnlyBall();
+  if (CameraController* camera = engine::Service<CameraController>()) {
+    if (OnlyBall)
+      camera->ShowNoBall();
+    else
+      camera->ShowOnlyBall();
   }
   OnlyBall = !OnlyBall;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Runtime.h"
 #include "game/flow/ScreenManager.h"
 #include "game/shared/ComponentSingleton.h"
+#include "game/shared/ScreenTypes.h"
 
 namespace engine {
 class Camera;
@@ -31,8 +32,8 @@ class GameController;
 // The owner of every screen: which buttons may respond (the current screen-type set and the
 // stack of sets saved by dialogs), what the back key does (a stack of back handlers), how scene
 // and viewport positions map onto the interface plane, and the screens' part of the reset.
-// Provides itself as the game controller's ScreenManager.
-class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
+// Provides itself as the game controller's ScreenManager and as the shared helpers' ScreenTypes.
+class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, public ScreenTypes {
  public:
   // Screen-type bits. `All` is a bit of its own, not the union of the others.
   enum UIType : int {
@@ -62,6 +63,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
 
   // The current screen-type set; buttons respond only while it shares a bit with theirs.
   static inline int curUIType = MAIN_SCREEN_TYPES;
+  int CurUIType() const override { return curUIType; }
   // Size of the interface plane in interface units, computed once by CalculateUIInfo.
   static inline int width = 0;
   static inline int height = 0;
@@ -88,12 +90,6 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
   engine::Ref<engine::Camera> MainCam;
   bool OnlyBall = false;
   bool ballcolorred = false;
-
-  // Called after every delivered click (the button sound); filled by the sound manager.
-  static inline std::function<void()> playButtonSound;
-  // The camera's ball-only views (CameraController.ShowOnlyBall / ShowNoBall), filled by it.
-  static inline std::function<void()> showOnlyBall;
-  static inline std::function<void()> showNoBall;
 
   // Dialogs: save the current set and make `type` the only live one; restore it on close.
   void ShowPopupDisabledOtherPanel(int type) override;
@@ -132,6 +128,8 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
 
   // The scene's game controller when there is one (never creates one).
   static GameController* Controller();
+  // The scene's screen manager when there is one (never creates one).
+  static UIManager* Current() { return HasInstance() ? Instance() : nullptr; }
 
  protected:
   void Init() override;
@@ -143,6 +141,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager {
   void InitBackLisner();
   void InitLoadingTexture();
   engine::Provision<ScreenManager> provision_;
+  engine::Provision<ScreenTypes> typesProvision_;
   int clickSoundId_ = -1;
   int goldInfoId_ = -1;
   bool wasLoading_ = false;

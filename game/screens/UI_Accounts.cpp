@@ -9,7 +9,9 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweens.h"
+#include "game/flow/Effects.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameSound.h"
 #include "game/host/MyAnalytics.h"
 #include "game/host/Platform.h"
 #include "game/screens/Label_Counter.h"
@@ -42,8 +44,8 @@ void UI_Accounts::Init() {
       if (!t) return;
       if (t->Direction() < 0) {
         a->OnTweenDone();
-      } else if (!a->isOffline && showFireworks) {
-        showFireworks(0.5f, 0.6f);
+      } else if (!a->isOffline) {
+        if (Effects* fx = engine::Service<Effects>()) fx->ShowFireworks(engine::Vec3(0.5f, 0.6f, 0.0f), false);
       }
     });
   }
@@ -72,15 +74,16 @@ void UI_Accounts::SetGoldAndType(bool offline, int gold) {
 
 void UI_Accounts::PopupShow(engine::GameObject* button) {
   UI_Popup::PopupShow(button);
-  UIManager* manager = UIManager::Instance();
-  manager->ShowPopupDisabledOtherPanel(UIManager::Account);
+  UIManager* manager = UIManager::Current();
+  if (manager) manager->ShowPopupDisabledOtherPanel(UIManager::Account);
   if (engine::GameObject* dialog = Dialog()) dialog->SetActive(true);
   if (engine::ui::TweenAlpha* t = alphaTween.Get()) t->PlayForwardFromStart();
   if (engine::ui::TweenScale* t = tweenScale.Get()) t->PlayForwardFromStart();
   Platform* platform = Platform::Instance();
   SetDoubleRewardButtonEnabled(platform && platform->IsVideoAdsReady());
-  manager->isBackListnerEnabled = false;
-  if (!isOffline && playGameFinishEffect) playGameFinishEffect();
+  if (manager) manager->isBackListnerEnabled = false;
+  if (!isOffline)
+    if (GameSound* sound = engine::Service<GameSound>()) sound->PlayGameFinishEffect();
   engine::EventStream::Emit("screen", {{"name", "UI_Accounts"}, {"shown", true}});
 }
 
@@ -97,7 +100,7 @@ void UI_Accounts::SetDoubleRewardButtonEnabled(bool enabled) {
 }
 
 void UI_Accounts::OnCollectButtonCollect(engine::GameObject* button) {
-  UIManager::Instance()->ShowPopupDisabledOtherPanel(UIManager::None);
+  if (UIManager* manager = UIManager::Current()) manager->ShowPopupDisabledOtherPanel(UIManager::None);
   if (GameController* gc = UIManager::Controller()) gc->GetReward();
 }
 
@@ -120,17 +123,18 @@ void UI_Accounts::PopupHide(engine::GameObject* button) {
   UI_Popup::PopupHide(button);
   if (engine::ui::TweenAlpha* t = alphaTween.Get()) t->PlayReverseFromEnd();
   if (engine::ui::TweenScale* t = tweenScale.Get()) t->PlayReverseFromEnd();
-  UIManager::Instance()->isBackListnerEnabled = true;
+  if (UIManager* manager = UIManager::Current()) manager->isBackListnerEnabled = true;
 }
 
 void UI_Accounts::OnTweenDone() {
   if (engine::GameObject* dialog = Dialog()) dialog->SetActive(false);
-  UIManager* manager = UIManager::Instance();
-  // Unwinds the payout's None layer and the dialog's own Account layer.
-  while (!manager->layerStack.empty() &&
-         (UIManager::curUIType == UIManager::None || (UIManager::curUIType & UIManager::Account) != 0))
-    manager->HidePopupEnabledOtherPanel();
-  manager->isBackListnerEnabled = true;
+  if (UIManager* manager = UIManager::Current()) {
+    // Unwinds the payout's None layer and the dialog's own Account layer.
+    while (!manager->layerStack.empty() &&
+           (UIManager::curUIType == UIManager::None || (UIManager::curUIType & UIManager::Account) != 0))
+      manager->HidePopupEnabledOtherPanel();
+    manager->isBackListnerEnabled = true;
+  }
   engine::EventStream::Emit("screen", {{"name", "UI_Accounts"}, {"shown", false}});
   if (!isOffline)
     if (GameController* gc = UIManager::Controller()) gc->ResetIfIsThisRun();

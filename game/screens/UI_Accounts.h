@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 #include "game/flow/ResultDialog.h"
@@ -29,11 +27,6 @@ class UI_Accounts : public UI_Popup, public ResultDialog {
   engine::Ref<engine::ui::UISprite> doubleBackSprite;
   engine::Ref<engine::ui::UICollider> doubleCollectCollider;
   bool isOffline = false;
-
-  // Fireworks over the dialog (FxManager.ShowFireworks at a viewport point, no sound) and the
-  // finish sound (SoundManager.PlayGameFinishEffect); filled by those managers.
-  static inline std::function<void(float x, float y)> showFireworks;
-  static inline std::function<void()> playGameFinishEffect;
 
   int uiType() const override;
   void SetGoldAndType(bool offline, int gold) override;

@@ -12,6 +12,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweens.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameSound.h"
 #include "game/screens/UIManager.h"
 #include "game/shared/UIController.h"
 #include "game/shared/UICurve.h"
@@ -139,7 +140,8 @@ engine::Vec3 UI_Misc::KeepFlagOnScreen(engine::Vec3 p) {
 }
 
 void UI_Misc::ShowResult(engine::Vec3 pos, bool IsBest) {
-  flagPos = KeepFlagOnScreen(UIManager::Instance()->ChangeScreenPosToUIPos(pos));
+  const UIManager* manager = UIManager::Current();
+  flagPos = KeepFlagOnScreen(manager ? manager->ChangeScreenPosToUIPos(pos) : engine::Vec3(0.0f));
   distance = static_cast<int>(pos.z);
   const std::string text = std::to_string(distance) + "m";
   if (engine::ui::UILabel* l = normalLabel.Get()) l->SetText(text);
@@ -159,7 +161,7 @@ void UI_Misc::ShowResult(engine::Vec3 pos, bool IsBest) {
   ShowLine();
   if (IsBest) {
     if (engine::ui::UITweener* t = BestPosAnima.Get()) t->PlayForward();
-    if (playBestRecord) playBestRecord();
+    if (GameSound* sound = engine::Service<GameSound>()) sound->PlayBestRecord();
   } else if (engine::ui::UITweener* t = NormalPosAnima.Get()) {
     t->PlayForward();
   }
@@ -209,7 +211,7 @@ void UI_Misc::SetAlphaBoardTween(std::function<void()> OnDarkest) {
   if (engine::ui::UICollider* c = boardCollider.Get()) c->SetEnabled(true);
   onTweenDarkest = std::move(OnDarkest);
   board->PlayForward();
-  UIManager::Instance()->isBackListnerEnabled = false;
+  if (UIManager* manager = UIManager::Current()) manager->isBackListnerEnabled = false;
 }
 
 void UI_Misc::OnBoardTweenFinished() {
@@ -225,5 +227,5 @@ void UI_Misc::OnBoardTweenFinished() {
   if (GameController* gc = UIManager::Controller()) gc->OnResetDone();
   board->gameObject().SetActive(false);
   if (engine::ui::UICollider* c = boardCollider.Get()) c->SetEnabled(false);
-  UIManager::Instance()->isBackListnerEnabled = true;
+  if (UIManager* manager = UIManager::Current()) manager->isBackListnerEnabled = true;
 }

@@ -63,9 +63,6 @@ class UI_Misc : public UI_Normal, public Hud {
   engine::Ref<engine::ui::UILabel> normalLabel;
   engine::Ref<engine::ui::UILabel> bestLabel;
 
-  // The record sound (SoundManager.PlayBestRecord), filled by the sound manager.
-  static inline std::function<void()> playBestRecord;
-
   int uiType() const override;
 
   void ShowEvaluate(EularEvaluation evaluation) override;

@@ -12,6 +12,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "game/ball/BallShadow.h"
+#include "game/character/CharacterShadow.h"
+#include "game/character/DeviceQuality.h"
 #include "game/flow/BallScreen.h"
 #include "game/flow/DistanceBars.h"
 #include "game/flow/Effects.h"
@@ -227,14 +230,18 @@ class FakeGameSound : public Fake<GameSound> {
   std::vector<float> upspring;  // volumes of every PlayUpspringEffect
   std::vector<bool> fades;      // every FadeBgmState
   void InitBgm() override { Called("InitBgm"); }
+  void ChangeBgmState(bool) override { Called("ChangeBgmState"); }
   void FadeBgmState(bool isOn) override {
     Called("FadeBgmState");
     fades.push_back(isOn);
   }
+  void ChangeSoundEffectState(bool) override { Called("ChangeSoundEffectState"); }
   void PlayButtonEffect() override { Called("PlayButtonEffect"); }
-  void PlayUpgradeEffect() override { Called("PlayUpgradeEffect"); }
   void PlayGameFinishEffect() override { Called("PlayGameFinishEffect"); }
+  void PlayGoldEffect() override { Called("PlayGoldEffect"); }
   void PlayHitEffect() override { Called("PlayHitEffect"); }
+  void PlayUnlockEffect() override { Called("PlayUnlockEffect"); }
+  void PlayUpgradeEffect() override { Called("PlayUpgradeEffect"); }
   void PlayPerfectEffect() override { Called("PlayPerfectEffect"); }
   void PlayUpspringEffect(float volume) override {
     Called("PlayUpspringEffect");
@@ -244,6 +251,36 @@ class FakeGameSound : public Fake<GameSound> {
   void PlayCarDestroyEffect() override { Called("PlayCarDestroyEffect"); }
   void PlayGetGoldEffect() override { Called("PlayGetGoldEffect"); }
   void PlayBestRecord() override { Called("PlayBestRecord"); }
+};
+
+// Answers with `level`; effects are shown from Medium up, as the quality manager's rule is.
+class FakeDeviceQuality : public Fake<DeviceQuality> {
+ public:
+  Quality level = Quality::High;
+  Quality CurrentQuality() const override { return level; }
+  bool WillShowFx() const override { return level >= Quality::Medium; }
+};
+
+class FakeBallShadow : public Fake<BallShadow> {
+ public:
+  std::vector<size_t> casters;  // the list size of every Reset
+  void EnableRealTimeShadow() override { Called("EnableRealTimeShadow"); }
+  void DisableRealTimeShadow() override { Called("DisableRealTimeShadow"); }
+  void Reset(const std::vector<engine::GameObject*>& targets) override {
+    Called("Reset");
+    casters.push_back(targets.size());
+  }
+};
+
+class FakeCharacterShadow : public Fake<CharacterShadow> {
+ public:
+  std::vector<engine::GameObject*> targets;  // the casters of the last Reset
+  void EnableRealTimeShadow() override { Called("EnableRealTimeShadow"); }
+  void DisableRealTimeShadow() override { Called("DisableRealTimeShadow"); }
+  void Reset(const std::vector<engine::GameObject*>& list) override {
+    Called("Reset");
+    targets = list;
+  }
 };
 
 }  // namespace fakes

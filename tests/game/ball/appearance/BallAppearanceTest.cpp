@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "FakeServices.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -144,7 +145,7 @@ TEST_F(AppearanceTest, EffectsHolderFollowsTheBallDuringARun) {
 }
 
 TEST_F(AppearanceTest, GoldAndBouncerEffectsShowForTheirTime) {
-  BallLinks::targetRotaPitch = [] { return 20.0f; };
+  fakes::Make<fakes::FakeFollowCamera>("Camera")->pitch = 20.0f;
   ball().PlayEatGoldEffect();
   engine::GameObject& gold = ball().GoldEat->gameObject();
   EXPECT_TRUE(gold.ActiveSelf());
@@ -160,11 +161,10 @@ TEST_F(AppearanceTest, GoldAndBouncerEffectsShowForTheirTime) {
 
 TEST_F(AppearanceTest, WithEffectsOffNoTrailOutlineOrShadow) {
   scene.reset();
-  int shadowCalls = 0;
   {
     balltest::KickScene plain;
-    BallLinks::willShowFx = [] { return false; };
-    BallLinks::shadow.reset = [&](engine::GameObject&, const std::vector<engine::GameObject*>&) { ++shadowCalls; };
+    fakes::Make<fakes::FakeDeviceQuality>("QualityManager")->level = Quality::Low;
+    auto* shadow = fakes::Make<fakes::FakeBallShadow>("BallShadow");
     engine::GameObject* object = content::BuildBall();
     Ball* b = object->GetComponent<Ball>();
     plain.runtime->RunFrames(1);
@@ -175,25 +175,30 @@ TEST_F(AppearanceTest, WithEffectsOffNoTrailOutlineOrShadow) {
     EXPECT_FALSE(b->willShowPerfectTrail);
     b->FXElastTrail();
     EXPECT_FALSE(b->IsShowFXElastTrail);
+    EXPECT_EQ(shadow->Count("Reset"), 0);
+    EXPECT_EQ(shadow->Count("EnableRealTimeShadow"), 0);
+    b->ResetBallShadow();
+    EXPECT_EQ(shadow->Count("DisableRealTimeShadow"), 1) << "an existing shadow is switched off";
   }
-  EXPECT_EQ(shadowCalls, 0);
 }
 
 TEST_F(AppearanceTest, ShadowIsMadeOnceAndGivenTheShownModels) {
-  std::vector<size_t> targets;
   engine::Resources::RegisterTemplate("Items/BallRealTimeShadow", [](engine::GameObject* parent) {
-    return engine::GameObject::Create("Shadow", parent);
+    engine::GameObject* made = engine::GameObject::Create("Shadow", parent);
+    made->AddComponent<fakes::FakeBallShadow>();
+    return made;
   });
-  BallLinks::shadow.reset = [&](engine::GameObject&, const std::vector<engine::GameObject*>& list) {
-    targets.push_back(list.size());
-  };
   ball().ChangeBall(2);
+  engine::GameObject* made = ball().ballShadowObj.Get();
+  ASSERT_NE(made, nullptr);
+  auto* shadow = made->GetComponent<fakes::FakeBallShadow>();
+  ASSERT_EQ(engine::Service<BallShadow>(), static_cast<BallShadow*>(shadow));
   ball().ChangeBall(3);
-  engine::GameObject* shadow = ball().ballShadowObj.Get();
-  ASSERT_NE(shadow, nullptr);
   ball().ChangeBall(4);
-  EXPECT_EQ(ball().ballShadowObj.Get(), shadow);
-  EXPECT_EQ(targets, (std::vector<size_t>{1, 1, 1}));
+  EXPECT_EQ(ball().ballShadowObj.Get(), made) << "made once";
+  EXPECT_EQ(shadow->casters, (std::vector<size_t>{1, 1, 1})) << "the one shown model each time";
+  EXPECT_EQ(shadow->calls,
+            (std::vector<std::string>{"Reset", "EnableRealTimeShadow", "Reset", "EnableRealTimeShadow", "Reset"}));
 }
 
 TEST(TrailControlTest, FirstChangeIsAFadeAndTheTrailGrowsBack) {
@@ -238,17 +243,22 @@ TEST(BallModelsTest, SeventyDistinctModelsWithEggsAmongThem) {
     for (size_t v = 0; v < mesh.colors.size(); v += 37)
       signature.insert(signature.end(), {mesh.colors[v].r, mesh.colors[v].g, mesh.colors[v].b});
     looks.insert(signature);
+    // The shape and the own light follow the ball table, and nothing else.
+    const BallData* record = DataManager::GetBallDataById(std::to_string(id));
+    ASSERT_NE(record, nullptr) << id;
     const Vec3 size = mesh.bounds.Size();
-    if (content::IsEggBall(id)) {
+    EXPECT_EQ(content::IsEggBall(id), record->ColliderType == 1) << id;
+    if (record->ColliderType == 1) {
       ++eggs;
       EXPECT_GT(size.y, size.x * 1.15f) << id;
     } else {
       EXPECT_NEAR(size.y, 0.4f, 0.01f) << id;
     }
+    EXPECT_EQ(content::HasOwnLight(id), record->LightFlag == 1) << id;
+    EXPECT_EQ(renderer->GetSharedMaterial()->HasProperty("_LightPos"), record->LightFlag == 1) << id;
   }
   EXPECT_EQ(looks.size(), 70u);
-  EXPECT_EQ(eggs, 6);
-  EXPECT_EQ(content::IsEggBall(12), true);
+  EXPECT_EQ(eggs, 6);  // the table's six capsule balls
   EXPECT_NE(engine::Resources::Load<engine::Material>("Items/Balloutline"), nullptr);
 }
 

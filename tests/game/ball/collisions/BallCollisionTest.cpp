@@ -2,6 +2,7 @@
 // the car modes, smashing and bringing back cars, bouncer pads, road boards and roadside counters.
 #include <gtest/gtest.h>
 
+#include "FakeServices.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -89,8 +90,7 @@ struct SoundCase {
 };
 
 TEST_F(CollisionTest, FirstContactPlaysTheBounceSoundByVerticalSpeed) {
-  std::vector<float> volumes;
-  BallLinks::playUpspringEffect = [&](float v) { volumes.push_back(v); };
+  std::vector<float>& volumes = fakes::Make<fakes::FakeGameSound>("SoundManager")->upspring;
   const SoundCase cases[] = {{-1.0f, 0.5f}, {-3.0f, 1.5f}, {-12.0f, 1.0f}, {-5.0f, 1.0f}};
   auto* road = Thing("Road piece");
   for (const auto& c : cases) {
@@ -156,8 +156,8 @@ TEST_F(CollisionTest, CrawlingPassThroughBallBecomesSolidAfterTenSlowFrames) {
 }
 
 TEST_F(CollisionTest, SmashTakesTheTaggedParentAndTheResetBringsItBack) {
-  std::vector<Vec3> smoke;
-  BallLinks::showSmokeFx = [&](Vec3 at) { smoke.push_back(at); };
+  auto* sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
+  const std::vector<Vec3>& smoke = fakes::Make<fakes::FakeEffects>("FxManager")->smoke;
   engine::GameObject* car = Car(Vec3(5, 0.75f, 300), 13);
   engine::Collider* shell = car->transform().GetChild(0)->gameObject().GetComponent<engine::Collider>();
   ball().SetBallCollisionWithCars(false);
@@ -167,6 +167,7 @@ TEST_F(CollisionTest, SmashTakesTheTaggedParentAndTheResetBringsItBack) {
   EXPECT_EQ(ball().car.Get(), car);
   ASSERT_EQ(smoke.size(), 1u);
   EXPECT_EQ(smoke[0], Vec3(5, 0.75f, 300));
+  EXPECT_EQ(sound->Count("PlayCarDestroyEffect"), 1);
   EXPECT_EQ(missions().MissionValues[GameDefine::DESTROY_CAR], 1);
   ball().ResetBallState();
   EXPECT_TRUE(car->ActiveInHierarchy());
@@ -208,12 +209,11 @@ TEST_F(CollisionTest, SolidBallBouncesOffACar) {
 
 TEST_F(CollisionTest, BouncerReflectsAFallingBallThenPushesUpAndForward) {
   ball().BounCiness_Start = 0.25f;
-  int sounds = 0;
-  BallLinks::playBouncerEffect = [&] { ++sounds; };
+  auto* sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
   Airborne(Vec3(0, 300, 100), Vec3(0, -20, 10));
   ball().DoBouncerJump();
   EXPECT_FLOAT_EQ(body().Velocity().y, 5.0f);
-  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(sound->Count("PlayBouncerEffect"), 1);
   EXPECT_TRUE(ball().BouncerEffect->gameObject().ActiveSelf());
   const float drag = body().Drag();
   EXPECT_FLOAT_EQ(drag, scene->game->GetSpeed());

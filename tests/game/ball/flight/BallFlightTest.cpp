@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FakeServices.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
@@ -269,8 +270,7 @@ TEST_F(FlightTest, TapBounceOnANearlyStillBallIsUsedUpWithoutAPush) {
 }
 
 TEST_F(FlightTest, TapBounceShowsItsEffectWhereTheBallTouched) {
-  std::vector<std::pair<Vec3, Vec3>> shown;
-  BallLinks::showBounce = [&](Vec3 point, Vec3 normal) { shown.emplace_back(point, normal); };
+  const auto& shown = fakes::Make<fakes::FakeEffects>("FxManager")->bounces;
   Airborne(Vec3(0, 300, 100), Vec3(0, -10, 20));
   engine::ContactPoint contact;
   contact.point = Vec3(0, 299.8f, 100);
@@ -382,6 +382,31 @@ TEST_F(FlightTest, NormalLaunchIsSolidForCars) {
   EXPECT_TRUE(ball().willCollisionCars);
   EXPECT_EQ(ball().gameObject().Layer(), Ball::SOLID_BALL_LAYER);
   EXPECT_FALSE(ball().perfectTrail->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A ball with no game controller or swing in its scene: asking for them creates none.
+TEST(BallAlone, WithoutAControllerNothingIsCreatedAndTheBallStaysOnTheTee) {
+  engine::PlayerPrefs::Close();
+  content::RegisterAll();
+  DataManager::InitData();
+  engine::Runtime runtime;
+  Ball* ball = content::BuildBall()->GetComponent<Ball>();
+  runtime.RunFrames(2);
+  ball->ResetBallState();
+  ball->SwingTheBall();
+  ball->ClickBounce(nullptr);
+  GameController::gameState = GameState::Run;
+  runtime.RunFrames(20);  // the stop test runs its course and lands the resting ball
+  GameController::gameState = GameState::Normal;
+  EXPECT_EQ(engine::FindObjectOfType<GameController>(true), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<SwingController>(true), nullptr);
+  EXPECT_TRUE(ball->ballRigid->IsKinematic()) << "not kicked";
+  EXPECT_NEAR(glm::distance(ball->transform().Position(), Ball::BALL_GENERATE_POINT), 0.0f, 1e-4f);
+  engine::PlayerPrefs::Close();
 }
 
 }  // namespace

@@ -26,15 +26,35 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
 #include "game/ball/SwingController.h"
 #include "game/ball/Trajectory.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Road.h"
+#include "game/presentation/QualityManager.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
 
 namespace balltest {
+
+// The test ground's road: its floor follows the ball's bounciness as the road builder's does
+// (1.2 times it while that stays below 0.5); nothing to lay or move.
+class TestRoad : public engine::Component, public Road {
+ public:
+  std::shared_ptr<engine::PhysicMaterial> floor;
+  void ResetRoad() override {}
+  void UpdateRoadPoint() override {}
+  void SetFloorMaterial(float bouncer) override {
+    const float b = 1.2f * bouncer;
+    if (floor && b < 0.5f) floor->bounciness = b;
+  }
+
+ protected:
+  void Awake() override { provision_.Provide(this); }
+
+ private:
+  engine::Provision<Road> provision_;
+};
 
 struct TestGround {
   std::shared_ptr<engine::PhysicMaterial> floor;
@@ -53,8 +73,7 @@ inline engine::GameObject* Box(const char* name, engine::GameObject* parent, eng
   return box;
 }
 
-// The ground. The road's material follows the ball's bounciness as the road builder's does
-// (1.2 times it while that stays below 0.5).
+// The ground, with its TestRoad.
 inline TestGround BuildTestGround(float roadLength = 6000.0f) {
   TestGround g;
   g.floor = std::make_shared<engine::PhysicMaterial>(0.6f, 0.24f);
@@ -66,21 +85,17 @@ inline TestGround BuildTestGround(float roadLength = 6000.0f) {
       g.floor);
   Box("WallRight", g.root, engine::Vec3(561.0f, 50.0f, roadLength * 0.5f - 60.0f), engine::Vec3(2, 100, roadLength),
       g.floor);
-  std::weak_ptr<engine::PhysicMaterial> floor = g.floor;
-  BallLinks::setFloorMaterial = [floor](float bouncer) {
-    const float b = 1.2f * bouncer;
-    if (auto m = floor.lock(); m && b < 0.5f) m->bounciness = b;
-  };
+  g.root->AddComponent<TestRoad>()->floor = g.floor;
   return g;
 }
 
 // A kick scene: a fresh in-memory profile, the content, the ground, the game controller with its
-// mission manager, the swing controller and the ball, wired as the game scene wires them.
+// mission manager, the swing controller and the ball, wired as the game scene wires them, with the
+// quality manager.
 class KickScene {
  public:
   explicit KickScene(uint32_t seed = 7) {
     engine::PlayerPrefs::Close();
-    BallLinks::Clear();
     engine::Random::InitState(seed);
     content::RegisterAll();
     DataManager::InitData();
@@ -90,6 +105,8 @@ class KickScene {
     ground = BuildTestGround();
     {
       engine::BuildScope scope;
+      // The quality first, as in the game scene: it reads the launch option at every call.
+      engine::GameObject::Create("QualityManager")->AddComponent<QualityManager>();
       engine::GameObject* controllerObject = engine::GameObject::Create("GameController");
       controllerObject->AddComponent<MissionManager>();
       game = controllerObject->AddComponent<GameController>();
@@ -108,7 +125,6 @@ class KickScene {
   ~KickScene() {
     engine::EventStream::OnEvent().Remove(events);
     runtime.reset();
-    BallLinks::Clear();
     engine::PlayerPrefs::Close();
     GameController::gameState = GameState::Normal;
   }

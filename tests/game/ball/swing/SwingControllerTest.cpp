@@ -3,10 +3,14 @@
 
 #include <cmath>
 
+#include "FakeServices.h"
+#include "content/scenes/SceneParts.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/UICollider.h"
+#include "engine/ui/UIWidget.h"
 #include "game/ball/ArrowItem.h"
 #include "game/shared/Tools.h"
 #include "game/shared/UICurve.h"
@@ -17,10 +21,7 @@ namespace {
 class SwingTest : public ::testing::Test {
  protected:
   void SetUp() override { scene = std::make_unique<balltest::KickScene>(); }
-  void TearDown() override {
-    Tools::pointOverUI = nullptr;
-    scene.reset();
-  }
+  void TearDown() override { scene.reset(); }
   void Tap(engine::Vec2 at = engine::Vec2(240, 400)) {
     scene->runtime->GetInput().Feed({engine::InputEvent::Kind::PointerDown, at});
     scene->runtime->GetInput().Feed({engine::InputEvent::Kind::PointerUp, at});
@@ -132,14 +133,21 @@ TEST_F(SwingTest, TapFreezesTheArrowJudgesAndStartsTheRun) {
 }
 
 TEST_F(SwingTest, TapOverTheInterfaceOrOutOfTheNormalViewIsIgnored) {
-  Tools::pointOverUI = [](engine::Vec2) { return true; };
+  // A control in the middle of the screen, where the tap lands.
+  engine::GameObject* control = engine::GameObject::Create("control", content::BuildInterfaceRoot());
+  control->SetLayer(9);  // the interface layer
+  control->AddComponent<engine::ui::UIWidget>()->SetSize(200, 200);
+  control->AddComponent<engine::ui::UICollider>();
+  ASSERT_TRUE(Tools::IsCurPointOverUI(engine::Vec2(240, 400)));
   Tap();
   scene->runtime->RunFrames(3);
   EXPECT_TRUE(swing().isSwingNow);
   EXPECT_EQ(GameController::gameState, GameState::Normal);
-  Tools::pointOverUI = nullptr;
+  engine::Destroy(control);
+  scene->runtime->RunFrames(1);
+  EXPECT_FALSE(Tools::IsCurPointOverUI(engine::Vec2(240, 400)));
 
-  BallLinks::isNormalCamera = [] { return false; };
+  fakes::Make<fakes::FakeFollowCamera>("Camera")->normal = false;
   Tap();
   scene->runtime->RunFrames(3);
   EXPECT_TRUE(swing().isSwingNow);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeServices.h"
 #include "RuntimeTest.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/Kicker.h"
@@ -48,9 +49,7 @@ class CharacterTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     content::RegisterAll();
-    PlayerAnimator::WillShowFx = nullptr;
     engine::PlayerPrefs::DeleteAll();
-    PlayerController::Shadow = {};
     root = content::BuildKicker();
     animator = root->GetComponent<PlayerAnimator>();
     controller = root->GetComponent<PlayerController>();
@@ -60,9 +59,7 @@ class CharacterTest : public RuntimeTest {
     Frames(1);  // first frame: the skin is loaded and "Idle" starts
   }
   void TearDown() override {
-    PlayerAnimator::WillShowFx = nullptr;
     engine::PlayerPrefs::DeleteAll();
-    PlayerController::Shadow = {};
     RuntimeTest::TearDown();
   }
 

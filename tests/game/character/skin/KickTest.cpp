@@ -71,23 +71,28 @@ TEST_F(CharacterTest, KickRaisesOnSwingAnimationDoneOnce) {
 
 TEST_F(CharacterTest, CallsIntoSoundCameraAndEffects) {
   std::vector<std::string> calls;
-  animator->fadeBgmState.Add([&](bool on) { calls.push_back(on ? "bgm on" : "bgm off"); });
-  animator->playHitEffect.Add([&] { calls.push_back("hit"); });
-  animator->playPerfectEffect.Add([&] { calls.push_back("perfect"); });
-  animator->showShakeTween.Add([&] { calls.push_back("shake"); });
-  animator->playHitCamera.Add([&] { calls.push_back("flash"); });
-  animator->startCameraTime.Add([&] { calls.push_back("zoom"); });
+  auto* sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
+  auto* camera = fakes::Make<fakes::FakeFollowCamera>("Camera");
+  auto* fx = fakes::Make<fakes::FakeEffects>("FxManager");
+  sound->log = camera->log = fx->log = &calls;
 
   animator->SwingMethod(EularEvaluation::Normal);
   RunUntil([&] { return probe->Find("OnSwingAnimationDone") != nullptr; }, 3.0f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"bgm off", "hit"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"FadeBgmState", "PlayHitEffect"}));
+  EXPECT_EQ(sound->fades, std::vector<bool>{false}) << "the music fades out at the kick";
 
   calls.clear();
   animator->PlayIdelAnimation();
   probe->marks.clear();
   animator->SwingMethod(EularEvaluation::Perfect);
   RunUntil([&] { return probe->Find("OnSwingAnimationDone") != nullptr; }, 4.0f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"bgm off", "zoom", "hit", "perfect", "shake", "flash"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"FadeBgmState", "StartCameraTime", "PlayHitEffect", "PlayPerfectEffect",
+                                             "ShowShakeTween", "PlayHitCamera"}));
+}
+
+TEST_F(CharacterTest, WithoutSoundCameraOrEffectsTheKickStillStrikes) {
+  animator->SwingMethod(EularEvaluation::Perfect);
+  EXPECT_TRUE(RunUntil([&] { return probe->Find("OnSwingAnimationDone") != nullptr; }, 4.0f));
 }
 
 struct SpeedCase {
@@ -102,13 +107,12 @@ class WindUpSpeed : public CharacterTest, public ::testing::WithParamInterface<S
 
 TEST_P(WindUpSpeed, SetsTheClipSpeedAndZoomsOnlyForASlowPerfectWindUp) {
   const SpeedCase& c = GetParam();
-  PlayerAnimator::WillShowFx = [&] { return c.effects; };
-  int zooms = 0;
-  animator->startCameraTime.Add([&] { ++zooms; });
+  fakes::Make<fakes::FakeDeviceQuality>("QualityManager")->level = c.effects ? Quality::High : Quality::Low;
+  auto* camera = fakes::Make<fakes::FakeFollowCamera>("Camera");
   animator->SwingMethod(c.evaluation);
   animator->OnAnimationSpeedChange(c.speed);
   EXPECT_FALSE(animator->isKickIng);
-  EXPECT_EQ(zooms, c.zoom ? 1 : 0);
+  EXPECT_EQ(camera->Count("StartCameraTime"), c.zoom ? 1 : 0);
   EXPECT_FLOAT_EQ(KickSpeed(animation), c.clipSpeed);
   EXPECT_EQ(animator->powerFx->gameObject().ActiveSelf(), c.effects && c.evaluation == EularEvaluation::Perfect);
 }
@@ -121,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindUpSpeed,
                                            SpeedCase{EularEvaluation::Great, true, 0.2f, false, 1.0f}));
 
 TEST_F(CharacterTest, StrikeShowsTheHitEffectOnlyWithEffectsOn) {
+  auto* quality = fakes::Make<fakes::FakeDeviceQuality>("QualityManager");
   for (bool effects : {true, false}) {
-    PlayerAnimator::WillShowFx = [&] { return effects; };
+    quality->level = effects ? Quality::Medium : Quality::Low;
     animator->PlayIdelAnimation();
     EXPECT_FALSE(animator->hitFx->gameObject().ActiveSelf());
     animator->SwingMethod(EularEvaluation::Normal);

@@ -166,36 +166,37 @@ TEST_F(CharacterTest, TheSkinFollowsTheSkeleton) {
 }
 
 TEST_F(CharacterTest, ShadowHandOff) {
-  int enables = 0, disables = 0, resets = 0;
-  bool exists = true;
-  std::vector<engine::GameObject*> targets;
-  PlayerController::Shadow.exists = [&] { return exists; };
-  PlayerController::Shadow.setEnabled = [&](bool on) { on ? ++enables : ++disables; };
-  PlayerController::Shadow.reset = [&](const std::vector<engine::GameObject*>& t) {
-    ++resets;
-    targets = t;
-  };
+  auto* shadow = fakes::Make<fakes::FakeCharacterShadow>("PlayerShadow");
   controller->ResetPlayerShadow();
-  EXPECT_EQ(enables, 1);
-  EXPECT_EQ(resets, 1);
-  ASSERT_EQ(targets.size(), 1u);
-  EXPECT_EQ(targets[0], controller->CurSkinObj.Get());
+  EXPECT_EQ(shadow->calls, (std::vector<std::string>{"EnableRealTimeShadow", "Reset"}));
+  ASSERT_EQ(shadow->targets.size(), 1u);
+  EXPECT_EQ(shadow->targets[0], controller->CurSkinObj.Get());
 
-  PlayerAnimator::WillShowFx = [] { return false; };
+  auto* quality = fakes::Make<fakes::FakeDeviceQuality>("QualityManager");
+  quality->level = Quality::Low;
+  shadow->calls.clear();
   controller->ResetPlayerShadow();
-  EXPECT_EQ(disables, 1);
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(shadow->calls, std::vector<std::string>{"DisableRealTimeShadow"});
 
-  // Effects on and no shadow yet: the shadow template is made.
-  PlayerAnimator::WillShowFx = nullptr;
-  exists = false;
+  // Effects on and no shadow yet: the shadow template is made and its shadow takes the skin.
+  engine::Destroy(quality);
+  engine::Destroy(shadow);
+  Frames(1);
   // The registry outlives the test: the template counts into shared storage, not into this frame.
   auto made = std::make_shared<int>(0);
   engine::Resources::RegisterTemplate(PlayerController::SHADOW_TEMPLATE, [made](engine::GameObject* parent) {
     ++*made;
-    return engine::GameObject::Create("PlayerRealTimeShadow", parent);
+    engine::GameObject* object = engine::GameObject::Create("PlayerRealTimeShadow", parent);
+    object->AddComponent<fakes::FakeCharacterShadow>();
+    return object;
   });
   controller->ResetPlayerShadow();
   EXPECT_EQ(*made, 1);
-  EXPECT_EQ(resets, 2);
+  auto* fresh = dynamic_cast<fakes::FakeCharacterShadow*>(engine::Service<CharacterShadow>());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->calls, std::vector<std::string>{"Reset"});
+  EXPECT_EQ(fresh->targets, std::vector<engine::GameObject*>{controller->CurSkinObj.Get()});
+  controller->ResetPlayerShadow();
+  EXPECT_EQ(*made, 1) << "made once, then enabled";
+  EXPECT_EQ(fresh->Count("EnableRealTimeShadow"), 1);
 }

@@ -13,7 +13,6 @@
 #include "engine/core/Random.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/LaunchOptions.h"
-#include "game/ball/BallLinks.h"
 #include "game/course/GameItemTool.h"
 #include "game/course/ItemPosInfo.h"
 #include "game/course/ItemsToolManager.h"
@@ -282,9 +281,9 @@ TEST_F(AirCoins, ANewKickHidesTheLastKicksCoinsAndResetHidesThemAll) {
   for (auto& coin : spawner->AirItemList) EXPECT_FALSE(coin->gameObject().ActiveSelf());
 }
 
-TEST_F(AirCoins, TheKickReachesThePlacementThroughTheBallsLink) {
-  ASSERT_TRUE(BallLinks::simulateAirItemPath);
-  BallLinks::simulateAirItemPath(*scene->ball->ballRigid, {0, 30000, 60000});
+TEST_F(AirCoins, TheKickReachesThePlacementThroughTheServiceTheSpawnerProvides) {
+  ASSERT_EQ(engine::Service<PickUps>(), static_cast<PickUps*>(spawner));
+  engine::Service<PickUps>()->SimulateAirItemPath(*scene->ball->ballRigid, {0, 30000, 60000});
   EXPECT_FALSE(spawner->AirItemList.empty());
 }
 

@@ -19,7 +19,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ball/Ball.h"
-#include "game/ball/BallLinks.h"
 #include "game/ball/SwingController.h"
 #include "game/character/PlayerAnimator.h"
 #include "game/course/BestFlagObj.h"
@@ -38,7 +37,6 @@ namespace {
 
 TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
   engine::PlayerPrefs::Close();
-  BallLinks::Clear();
   engine::Random::InitState(5);
   content::RegisterAll();
   DataManager::InitData();
@@ -103,7 +101,6 @@ TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
   EXPECT_FLOAT_EQ(road->PieceZ(0), content::kRoadStartZ);
 
   runtime.reset();
-  BallLinks::Clear();
   engine::PlayerPrefs::Close();
   GameController::gameState = GameState::Normal;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "FakeServices.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/Resources.h"
-#include "game/ball/BallLinks.h"
 #include "game/ball/CheckOnCollision.h"
 #include "game/course/BestFlagObj.h"
 #include "game/course/RoadManager.h"
@@ -213,9 +213,9 @@ TEST_F(RoadWindow, FloorBouncinessStaysBelowHalf) {
     road->SetFloorMaterial(c.ball);
     EXPECT_FLOAT_EQ(floor->bounciness, c.expected) << "ball " << c.ball;
   }
-  // The ball reaches it through its link.
-  ASSERT_TRUE(BallLinks::setFloorMaterial);
-  BallLinks::setFloorMaterial(0.25f);
+  // The ball reaches it through the service the road provides.
+  ASSERT_EQ(engine::Service<Road>(), static_cast<Road*>(road));
+  engine::Service<Road>()->SetFloorMaterial(0.25f);
   EXPECT_FLOAT_EQ(floor->bounciness, 0.3f);
 }
 
@@ -243,7 +243,7 @@ TEST_F(RoadWindow, TheRecordFlagShowsAfterAResetOnlyForARecordAboveTen) {
   scene->game->SetClickBounceDisabled();
   EXPECT_FALSE(flagObject->ActiveSelf());
   // No flag with effects off.
-  BallLinks::willShowFx = [] { return false; };
+  fakes::Make<fakes::FakeDeviceQuality>("QualityManager")->level = Quality::Low;
   road->ResetRoad();
   EXPECT_FALSE(flag->isShow);
 }

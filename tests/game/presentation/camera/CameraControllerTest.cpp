@@ -13,7 +13,6 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
-#include "game/ball/BallLinks.h"
 #include "game/character/PlayerAnimator.h"
 #include "game/presentation/CameraController.h"
 #include "tests/game/ball/support/BallScene.h"
@@ -87,7 +86,6 @@ TEST_F(CameraRig, TheRigIsWiredToTheGameAndTheBall) {
   for (auto& c : cam->CameraLists) EXPECT_TRUE(c);
   EXPECT_EQ(cam->CameraLists[0].Get(), cam->mainCam.Get());
   EXPECT_EQ(engine::Service<FollowCamera>(), static_cast<FollowCamera*>(cam));
-  EXPECT_TRUE(BallLinks::cameraFixedUpdate);
   EXPECT_EQ(cam->ballTrans, scene->ball->CamFollowPoint());
   // Culling distances are set on creation (full quality, no upgrades yet).
   EXPECT_FLOAT_EQ(cam->mainCam->layerCullDistances[14], 400.0f);

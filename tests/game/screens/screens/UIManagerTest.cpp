@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FakeServices.h"
 #include "RuntimeTest.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -37,19 +38,18 @@ class Manager : public RuntimeTest {
  protected:
   UIManager* manager = nullptr;
   TestDialog* quit = nullptr;
-  int sounds = 0;
+  fakes::FakeGameSound* sound = nullptr;
 
   void SetUp() override {
     RuntimeTest::SetUp();
     UIManager::ResetStatics();
-    UIManager::playButtonSound = [this] { ++sounds; };
+    sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
     BuildScope scope;
     quit = GameObject::Create("UI_Quit")->AddComponent<TestDialog>();
     manager = GameObject::Create("UIManager")->AddComponent<UIManager>();
     manager->ui_Quit.Reset(quit);
   }
   void TearDown() override {
-    UIManager::playButtonSound = nullptr;
     RuntimeTest::TearDown();
     UIManager::ResetStatics();
   }
@@ -131,11 +131,11 @@ TEST_F(Manager, ClicksRunOnlyWhileTheSetSharesABitAndEachPlaysTheSound) {
   quit->PopupShow(nullptr);  // set = Quit
   ballEntry->OnClick();
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(sounds, 0);
+  EXPECT_EQ(sound->Count("PlayButtonEffect"), 0);
   quit->PopupHide(&quit->gameObject());
   ballEntry->OnClick();
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(sound->Count("PlayButtonEffect"), 1);
   EXPECT_EQ(Tools::OpenTargetType(UIManager::Quit), 3595 | UIManager::Quit);
 }
 
@@ -171,6 +171,22 @@ TEST(CalculateUIInfo, ComputesThePlaneOnceFromTheRootHeight) {
   EXPECT_EQ(UIManager::width, 450);
   EXPECT_EQ(UIManager::height, 800);
   UIManager::ResetStatics();
+}
+
+// A popup of a scene without a screen manager: showing and closing it creates none.
+class NoManager : public RuntimeTest {};
+
+TEST_F(NoManager, APopupShownAndClosedWithoutAManagerCreatesNone) {
+  UIManager::ResetStatics();
+  TestDialog* dialog = nullptr;
+  {
+    BuildScope scope;
+    dialog = GameObject::Create("UI_Plain")->AddComponent<TestDialog>();
+  }
+  dialog->UI_Popup::PopupShow(nullptr);
+  dialog->UI_Popup::PopupHide(&dialog->gameObject());
+  EXPECT_EQ(engine::FindObjectOfType<UIManager>(true), nullptr);
+  EXPECT_EQ(UIManager::Current(), nullptr);
 }
 
 class Conversions : public RuntimeTest {};

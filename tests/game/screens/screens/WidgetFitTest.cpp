@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FakeServices.h"
 #include "RuntimeTest.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
@@ -35,10 +36,6 @@ TEST(AspectFit, FiguresForCommonScreens) {
 
 class FlowLight : public RuntimeTest {
  protected:
-  void TearDown() override {
-    UIFlowLightCtl::willShowFx = nullptr;
-    RuntimeTest::TearDown();
-  }
   UIFlowLightCtl* Make() {
     auto* go = GameObject::Create("sheen");
     go->AddComponent<UISpriteFlowLight>();
@@ -47,7 +44,7 @@ class FlowLight : public RuntimeTest {
 };
 
 TEST_F(FlowLight, WithEffectsOffTheSheenNeverRuns) {
-  UIFlowLightCtl::willShowFx = [] { return false; };
+  fakes::Make<fakes::FakeDeviceQuality>("QualityManager")->level = Quality::Low;
   UIFlowLightCtl* sheen = Make();
   Frames(30);
   EXPECT_FALSE(sheen->mIsPlaying);
