@@ -64,6 +64,9 @@ void ScriptDriver::BeforeFrame() {
     EventStream::OnEvent().Remove(untilListener_);
     untilListener_ = 0;
   }
+  // A back or focus event fed in this turn reaches the game with the coming frame; a clock move
+  // written after it waits for that frame, so the game sees them in the order written.
+  bool inputAwaitsFrame = false;
   while (pc_ < script_.Commands().size()) {
     const ScriptCommand& c = script_.Commands()[pc_++];
     using K = ScriptCommand::Kind;
@@ -92,10 +95,23 @@ void ScriptDriver::BeforeFrame() {
         pendingRelease_ = true;
         return;
       }
-      case K::Back: runtime_.GetInput().Feed({InputEvent::Kind::Back, {}}); break;
-      case K::FocusLost: runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}}); break;
-      case K::FocusGained: runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}}); break;
+      case K::Back:
+        runtime_.GetInput().Feed({InputEvent::Kind::Back, {}});
+        inputAwaitsFrame = true;
+        break;
+      case K::FocusLost:
+        runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}});
+        inputAwaitsFrame = true;
+        break;
+      case K::FocusGained:
+        runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}});
+        inputAwaitsFrame = true;
+        break;
       case K::Clock:
+        if (inputAwaitsFrame) {
+          --pc_;
+          return;
+        }
         Clock::Advance(c.seconds);
         if (hooks_.clockMoved) hooks_.clockMoved(c.seconds);
         break;

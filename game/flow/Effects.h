@@ -18,4 +18,6 @@ class Effects {
   virtual void PlayHitCamera() = 0;
   // Fireworks at a viewport point, with the unlock sound when `playsound`.
   virtual void ShowFireworks(engine::Vec3 viewPos, bool playsound) = 0;
+  // The burst over the upgrade button at a viewport point, when a level is bought.
+  virtual void ShowUpgradeFireworks(engine::Vec3 viewPos) = 0;
 };

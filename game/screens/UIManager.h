@@ -21,6 +21,8 @@ class UIRoot;
 }  // namespace engine
 class UI_Popup;
 class UI_Menu;
+class UI_Upgrade;
+class UI_Guide;
 class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
@@ -79,12 +81,14 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   std::vector<int> layerStack;
   // The screens, set when the scene is built.
   engine::Ref<UI_Menu> ui_Menu;
+  engine::Ref<UI_Upgrade> ui_Upgrade;
   engine::Ref<UI_DistanceSlider> ui_distanceSlider;
   engine::Ref<UI_Misc> ui_misc;
   engine::Ref<UI_Accounts> ui_Accounts;
   engine::Ref<UI_Popup> ui_Quit;
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
+  engine::Ref<UI_Guide> ui_Guide;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;
   // While false the back key does nothing.
@@ -148,6 +152,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Provision<ScreenManager> provision_;
   engine::Provision<ScreenTypes> typesProvision_;
   int clickSoundId_ = -1;
+  int goldInfoId_ = -1;
   bool wasLoading_ = false;
   engine::Ref<engine::ui::UIRoot> hiddenRoot_;
 };

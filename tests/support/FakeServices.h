@@ -222,6 +222,7 @@ class FakeEffects : public Fake<Effects> {
   }
   void PlayHitCamera() override { Called("PlayHitCamera"); }
   void ShowFireworks(engine::Vec3, bool) override { Called("ShowFireworks"); }
+  void ShowUpgradeFireworks(engine::Vec3) override { Called("ShowUpgradeFireworks"); }
 };
 
 class FakeGameSound : public Fake<GameSound> {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RuntimeTest.h"
+#include "engine/core/Clock.h"
 #include "engine/core/EventStream.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/ScriptDriver.h"
@@ -188,6 +189,23 @@ TEST_F(Driver, ClickFailsWhenNoObjectHasTheName) {
   Run(*ok);
   EXPECT_EQ(ok->ExitCode(), 0);
   EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 600);
+}
+
+// "focus lost", "clock +7200", "focus gained": the game sees the focus go at the old time and come
+// back two hours later, as written, though focus events reach it with the next frame.
+TEST_F(Driver, AClockMoveWaitsForTheFocusEventsWrittenBeforeIt) {
+  struct Watch : Component {
+    std::vector<std::pair<std::string, int64_t>> seen;
+    void OnApplicationFocus(bool hasFocus) override {
+      seen.emplace_back(hasFocus ? "gained" : "lost", static_cast<int64_t>(Clock::NowUnix()));
+    }
+  };
+  Clock::Pin(1800000000.0);
+  auto* watch = GameObject::Create("w")->AddComponent<Watch>();
+  auto d = Make("focus lost\nclock +7200\nfocus gained\nframes 2\n");
+  Run(*d);
+  Clock::Reset();
+  EXPECT_EQ(watch->seen, (std::vector<std::pair<std::string, int64_t>>{{"lost", 1800000000}, {"gained", 1800007200}}));
 }
 
 TEST_F(Driver, QuitEndsTheRunEarly) {

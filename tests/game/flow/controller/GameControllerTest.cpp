@@ -104,6 +104,25 @@ TEST_F(Controller, UnlockQueueTakesConsecutiveBallsUpToTheRecord) {
   }
 }
 
+// The ball screen opens the upgrade tutorial that waited for an unlock when it closes; with no ball
+// screen the unlock is stored at once and the tutorial follows at once.
+TEST_F(Controller, AnUnlockWithoutABallScreenOpensTheWaitingUpgradeTutorial) {
+  auto* guide = fakes::Make<fakes::FakeTutorial>("UI_Guide");
+  ASSERT_FALSE(gc->upgradeGuide.Empty()) << "installed at start while the upgrade tutorial is pending";
+  PlayerPrefsManager::SetMaxDistance(320);  // ball 2 is due
+  ASSERT_TRUE(gc->CheckCanUnlock());
+  gc->UnlockBall();  // the ball screen shows it; the tutorial waits for it to close
+  EXPECT_EQ(balls->presented, std::vector<int>{2});
+  EXPECT_EQ(guide->Count("ShowUpgradeGuide"), 0);
+  Destroy(balls);
+  Frames(1);
+  PlayerPrefsManager::SetMaxDistance(600);  // ball 3
+  ASSERT_TRUE(gc->CheckCanUnlock());
+  gc->UnlockBall();
+  EXPECT_TRUE(PlayerPrefsManager::GetHasBall(3));
+  EXPECT_EQ(guide->Count("ShowUpgradeGuide"), 1);
+}
+
 TEST_F(Controller, NextUnlockDistanceComesFromTheRecordAlone) {
   PlayerPrefsManager::SetMaxDistance(0);
   EXPECT_EQ(gc->UpdateUnlockDistance(), 300);

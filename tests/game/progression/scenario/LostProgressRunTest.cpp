@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "ProfileWriter.h"
 #include "scenario/RunGame.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,8 @@ class LostProgressRunTest : public ::testing::Test {
 TEST_F(LostProgressRunTest, AKillAtAnyMomentLosesNothingAlreadyShown) {
   // The run as it goes uninterrupted: the same seed, script and clock reach the same events.
   const auto started = std::chrono::steady_clock::now();
+  // Profiles past the first-run tutorial, whose steps would hold the script's taps.
+  WritePastTutorialProfile(dir / "whole");
   GameRun whole = RunGame(Args(dir / "whole", dir / "whole.jsonl", "kicks.txt"), dir);
   const auto length = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(whole.exitCode, 0) << whole.err;
@@ -162,9 +165,9 @@ TEST_F(LostProgressRunTest, AKillAtAnyMomentLosesNothingAlreadyShown) {
     } else {
       const ProfileState state = ReadProfile(profile / "profile.db");
       ASSERT_TRUE(state.opens) << state.problem;
-      // No gold event yet: no gold saved, or the first-run gold saved and not yet written.
+      // No gold event yet: the profile still holds the 300 gold it started with.
       const long long none = -1;
-      const long long last = golds == 0 ? none : balances[golds - 1];
+      const long long last = golds == 0 ? 300 : balances[golds - 1];
       const long long after = golds < balances.size() ? balances[golds] : none;
       const long long gold = state.gold.value_or(none);
       EXPECT_TRUE(gold == last || gold == after) << "profile gold " << gold << " after " << golds << " gold events";
@@ -177,6 +180,7 @@ TEST_F(LostProgressRunTest, AKillAtAnyMomentLosesNothingAlreadyShown) {
   while (next < kKills || !running.empty()) {
     while (next < kKills && static_cast<int>(running.size()) < kAtOnce) {
       const fs::path profile = dir / ("run" + std::to_string(next));
+      WritePastTutorialProfile(profile);
       const pid_t pid = StartGame(Args(profile, dir / ("run" + std::to_string(next) + ".jsonl"), "kicks.txt"), dir,
                                   "run" + std::to_string(next));
       ASSERT_GT(pid, 0);

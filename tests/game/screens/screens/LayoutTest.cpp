@@ -14,6 +14,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_DistanceSlider.h"
@@ -39,6 +40,10 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
   void SetUp() override {
     RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     runtime->GetInput().SetScreenSize(GetParam());
     {
       BuildScope scope;
@@ -102,6 +107,24 @@ TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
       }
     }
   }
+}
+
+TEST_P(Layout, TheUpgradePanelFillsTheBottomClearOfTheOtherControls) {
+  Frames(30);  // the open page slides in
+  ExpectOnScreen("UI_Upgrade");
+  const Box upgrade = Bounds("UI_Upgrade");
+  for (const char* name : {"ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    EXPECT_FALSE(Bounds(name).Overlaps(upgrade)) << name;
+  // Thumb-reachable: within the bottom quarter of the screen, tabs below the page.
+  const float bottom = -root->PlaneSize().y * 0.5f;
+  EXPECT_LT(upgrade.y1, bottom + root->PlaneSize().y * 0.25f);
+  const char* tabs[] = {"powerTab", "speedTab", "elasticityTab"};
+  for (const char* tab : tabs) {
+    EXPECT_LT(Bounds(tab).y0, Bounds("upgradeCollider").y0) << tab;
+    EXPECT_FALSE(Bounds(tab).Overlaps(Bounds("upgradeCollider"))) << tab;
+  }
+  EXPECT_FALSE(Bounds("powerTab").Overlaps(Bounds("speedTab")));
+  EXPECT_FALSE(Bounds("speedTab").Overlaps(Bounds("elasticityTab")));
 }
 
 TEST_P(Layout, TheDistanceBarsSitBelowTheTopBarClearOfTheJudgement) {

@@ -43,6 +43,10 @@ class Interface : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     {
       BuildScope scope;
       auto* object = GameObject::Create("GameController");
