@@ -196,6 +196,37 @@ void main() {
 }
 )";
 
+// An outline of constant width on screen: the mesh pushed out along its normals' direction on
+// screen by _OutlineWidth (a fraction of the view's height), so a far-off ball keeps a visible
+// size. Drawn before the object with depth testing off, it also shows the object's silhouette
+// where scenery hides it.
+const char* kHaloVertex = R"(
+out vec3 v_ViewPos;
+uniform float _OutlineWidth;
+void main() {
+  vec4 world = CurveWorld(WorldPosition());
+  vec4 viewPos = u_View * world;
+  v_ViewPos = viewPos.xyz;
+  vec4 clip = u_Projection * viewPos;
+  vec2 n = (u_Projection * (u_View * vec4(WorldNormal(), 0.0))).xy;
+  float aspect = abs(u_Projection[1][1] / u_Projection[0][0]);
+  vec2 onScreen = vec2(n.x * aspect, n.y);
+  if (dot(onScreen, onScreen) > 1e-12) {
+    onScreen = normalize(onScreen);
+    clip.xy += vec2(onScreen.x / aspect, onScreen.y) * 2.0 * _OutlineWidth * clip.w;
+  }
+  gl_Position = clip;
+}
+)";
+
+const char* kHaloFragment = R"(
+in vec3 v_ViewPos;
+uniform vec4 _OutlineColor;
+void main() {
+  fragColor = vec4(ApplyFog(_OutlineColor.rgb, FogFactor(length(v_ViewPos))), _OutlineColor.a);
+}
+)";
+
 const char* kShadowCasterFragment = R"(
 uniform vec4 _ShadowLightness;
 void main() { fragColor = vec4(_ShadowLightness.rgb, 1.0); }
@@ -372,10 +403,10 @@ std::shared_ptr<Shader> MakeLit(const std::string& name, const std::string& frag
 
 const std::vector<std::string_view>& BuiltinShaders::Names() {
   static const std::vector<std::string_view> names = {
-      "Lit/VertexColor",    "Lit/Textured",      "Lit/BallLight",      "Lit/Transparent", "Unlit/Color",
-      "Unlit/Texture",      "Unlit/Transparent", "Skybox/Gradient",    "Outline/XRay",    "MyShader/ShadowMat",
-      "Projector/Multiply", "Particles/Alpha",   "Particles/Additive", "Trail/Alpha",     "Trail/Additive",
-      "UI/Sprite",          "UI/Text",           "UI/FlowLight",       "Hidden/Error"};
+      "Lit/VertexColor",    "Lit/Textured",       "Lit/BallLight",   "Lit/Transparent",    "Unlit/Color",
+      "Unlit/Texture",      "Unlit/Transparent",  "Skybox/Gradient", "Outline/XRay",       "Outline/Halo",
+      "MyShader/ShadowMat", "Projector/Multiply", "Particles/Alpha", "Particles/Additive", "Trail/Alpha",
+      "Trail/Additive",     "UI/Sprite",          "UI/Text",         "UI/FlowLight",       "Hidden/Error"};
   return names;
 }
 
@@ -431,6 +462,18 @@ std::shared_ptr<Shader> BuiltinShaders::Make(std::string_view name) {
                                       3100);
     s->SetDefault("_OutlineColor", Vec4(1.0f, 1.0f, 1.0f, 0.55f));
     s->SetDefault("_RimPower", 1.5f);
+    return s;
+  }
+  if (name == "Outline/Halo") {
+    RenderState halo = transparent;
+    halo.depthTest = DepthTest::Always;
+    halo.cull = CullMode::Off;
+    // Before the opaque object it surrounds, which then covers it wherever the object is seen.
+    auto s = std::make_shared<Shader>(std::string(name),
+                                      std::vector<SubShader>{Pass(kHaloFragment, halo, "Outline", kHaloVertex)},
+                                      RenderQueue::Geometry - 10);
+    s->SetDefault("_OutlineColor", Vec4(0.11f, 0.16f, 0.22f, 0.9f));
+    s->SetDefault("_OutlineWidth", 0.0035f);
     return s;
   }
   if (name == "MyShader/ShadowMat") {

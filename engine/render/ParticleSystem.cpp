@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -40,7 +41,11 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  // Without children nothing is collected, so replaying a pooled effect allocates nothing.
+  ParticleSystem* self[] = {this};
+  std::vector<ParticleSystem*> family;
+  if (withChildren) family = Family(true);
+  for (ParticleSystem* p : withChildren ? std::span<ParticleSystem*>(family) : std::span<ParticleSystem*>(self)) {
     p->autoPlayPending_ = false;
     if (p->paused_) {
       p->paused_ = false;
@@ -77,6 +82,17 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+void ParticleSystem::Reserve(int count) {
+  const size_t n = static_cast<size_t>(std::max(0, count > 0 ? count : maxParticles));
+  particles_.reserve(n);
+  mesh_.positions.reserve(n * 4);
+  mesh_.normals.reserve(n * 4);
+  mesh_.colors.reserve(n * 4);
+  mesh_.uv0.reserve(n * 4);
+  mesh_.uv1.reserve(n * 4);
+  mesh_.indices.reserve(n * 6);
 }
 
 void ParticleSystem::SpawnOne() {

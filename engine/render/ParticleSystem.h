@@ -84,6 +84,9 @@ class ParticleSystem : public RenderComponent {
   void Emit(int count);
   // Advances the simulation by `seconds` (also what LateUpdate does each frame).
   void Simulate(float seconds);
+  // Makes room for `count` live particles (maxParticles when 0) and their drawn quads up front,
+  // so emitting up to that many allocates nothing: pooled effects call it once when made.
+  void Reserve(int count = 0);
 
   bool IsPlaying() const { return playing_ && !paused_; }
   bool IsPaused() const { return paused_; }

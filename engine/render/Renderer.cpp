@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -295,6 +296,13 @@ void Renderer::Render() {
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
+  // Cameras drawn among the overlays, in overlay order (then depth).
+  std::vector<Camera*> overOverlays;
+  for (Camera* c : cameras)
+    if (c->overlayOrder && !c->targetTexture) overOverlays.push_back(c);
+  std::erase_if(cameras, [](const Camera* c) { return c->overlayOrder && !c->targetTexture; });
+  std::stable_sort(overOverlays.begin(), overOverlays.end(),
+                   [](const Camera* a, const Camera* b) { return *a->overlayOrder < *b->overlayOrder; });
   std::vector<RenderComponent*> renderers = RenderComponent::Active();
   std::vector<Projector*> projectors = Projector::Active();
 
@@ -330,15 +338,35 @@ void Renderer::Render() {
 
   gl_->BindFrame(size);
   glViewport(0, 0, size.x, size.y);
+  size_t nextOver = 0;
+  // Draws the cameras due before an overlay of order `before` (all of them without a limit).
+  auto drawOverOverlays = [&](std::optional<int> before) {
+    bool drew = false;
+    for (; nextOver < overOverlays.size() && (!before || *overOverlays[nextOver]->overlayOrder < *before); ++nextOver) {
+      RenderCamera(*gl_, *overOverlays[nextOver], size, stats, renderers, projectors);
+      drew = true;
+    }
+    if (drew) glViewport(0, 0, size.x, size.y);
+    return drew;
+  };
   if (!overlays_.empty()) {
     overlayBatch_->Begin(Vec2(size), size);
     OverlayContext ctx{*overlayBatch_, size};
     // Copy: a callback may add or remove overlays.
     std::vector<Overlay> overlays = overlays_;
-    for (const Overlay& o : overlays) o.draw(ctx);
+    for (const Overlay& o : overlays) {
+      if (nextOver < overOverlays.size() && *overOverlays[nextOver]->overlayOrder < o.order) {
+        overlayBatch_->End();
+        stats.drawCalls += overlayBatch_->DrawCalls();
+        drawOverOverlays(o.order);
+        overlayBatch_->Begin(Vec2(size), size);
+      }
+      o.draw(ctx);
+    }
     overlayBatch_->End();
     stats.drawCalls += overlayBatch_->DrawCalls();
   }
+  drawOverOverlays(std::nullopt);
   gl_->PresentFrame(size);
   hasFrame_ = true;
   // GL errors point at engine faults; report the first few rather than flood the log.

@@ -1,0 +1,42 @@
+#include "game/presentation/RealTimeShadowBall.h"
+
+RealTimeShadowBall::RealTimeShadowBall() {
+  shadow.ShadowReceiverLayer = 1u << 15;
+  shadow.ShadowCasterLayer = 1u << 12;
+  shadow.CastingDistance = 20.0f;
+  shadow.ShadowPicSizeW = 512;
+  shadow.ShadowPicSizeH = 512;
+  shadow.ShadowAngle = engine::Vec3(42.0f, -15.0f, 0.0f);
+  shadow.mLightNess = 0.7f;
+  shadow.extraWidth = 0.6f;
+}
+
+void RealTimeShadowBall::Awake() {
+  SceneSingleton<RealTimeShadowBall>::Awake();
+  shadow.Create(gameObject());
+  provision_.Provide(this);
+}
+
+void RealTimeShadowBall::OnDestroy() {
+  provision_.Withdraw();
+  SceneSingleton<RealTimeShadowBall>::OnDestroy();
+}
+
+void RealTimeShadowBall::EnableRealTimeShadow() {
+  if (!Enabled()) SetEnabled(true);
+  shadow.SetEnabled(true);
+}
+
+void RealTimeShadowBall::DisableRealTimeShadow() {
+  if (Enabled()) SetEnabled(false);
+  shadow.SetEnabled(false);
+}
+
+void RealTimeShadowBall::Reset(const std::vector<engine::GameObject*>& targetRenderObjList) {
+  shadow.Reset(targetRenderObjList, false);
+  if (!Enabled()) SetEnabled(true);
+}
+
+void RealTimeShadowBall::LateUpdate() {
+  shadow.Follow();
+}
