@@ -22,9 +22,9 @@ using engine::ui::UITweener;
 namespace layout {
 constexpr int kPanelDepth = 11;
 // At the bottom, clear of the flying ball's path (which climbs up the middle of the screen):
-// the panel's centre 58 above the bottom edge, and as much above the host's banner when one
+// the panel's centre 52 above the bottom edge, and as much above the host's banner when one
 // shows; it slides down out of sight.
-constexpr float kAboveBottom = 58.0f;
+constexpr float kAboveBottom = 52.0f;
 constexpr float kShownY = 0.0f;
 constexpr float kHiddenY = -220.0f;
 constexpr float kSlideTime = 0.35f;

@@ -30,8 +30,8 @@ constexpr int kPanelDepth = 10;
 
 // The judgement drops from 200 to 140, turning and growing as it lands.
 // Low on the screen, above the distance bars: the kicked ball climbs up the middle.
-constexpr SpriteLayout kJudgement{.sprite = "perfect", .size = {290, 80}, .depth = 20, .at = {0.0f, -245.0f}};
-constexpr Vec3 kJudgementFrom{0.0f, -185.0f, 0.0f};
+constexpr SpriteLayout kJudgement{.sprite = "perfect", .size = {290, 82}, .depth = 20, .at = {0.0f, -250.0f}};
+constexpr Vec3 kJudgementFrom{0.0f, -190.0f, 0.0f};
 constexpr float kJudgementDropTime = 0.35f;
 constexpr float kJudgementTurn = -14.0f;
 constexpr float kJudgementTurnTime = 0.3f;
