@@ -132,7 +132,9 @@ TEST_P(FxGate, EachEffectPlaysWhenItsGateAllowsAndItsSoundAtEveryLevel) {
     sound->calls.clear();
     c.call(*effects);
     EXPECT_EQ(Playing(c.system(*fx)), effectsOn || c.atLow) << c.name;
-    if (c.sound) EXPECT_EQ(sound->Count(c.sound), 1) << c.name << " plays its sound at every level";
+    if (c.sound) {
+      EXPECT_EQ(sound->Count(c.sound), 1) << c.name << " plays its sound at every level";
+    }
   }
   // Fireworks without sound stay silent.
   sound->calls.clear();
