@@ -15,24 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentRegistry.h"
 #include "content/balls/BallContent.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/EventStream.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/LaunchOptions.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Script.h"
-#include "engine/platform/ScriptDriver.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/UIPanel.h"
@@ -41,11 +31,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/ball/Ball.h"
 #include "game/flow/GameController.h"
-#include "game/host/HostLayer.h"
-#include "game/host/Platform.h"
-#include "game/progression/PlayerPrefsManager.h"
-
-namespace fs = std::filesystem;
+#include "tests/game/presentation/support/InProcessGame.h"
 
 namespace {
 
@@ -101,74 +87,31 @@ std::vector<Box> InterfaceBoxes() {
 
 class BallVisibility : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("longshot-visibility-" + std::to_string(::getpid()));
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::PlayerPrefs::Close();
-    ASSERT_TRUE(engine::Paths::SetProfileDir(dir.string()));
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::Close();
-    fs::remove_all(dir);
-  }
-
   // One fresh profile's first kick, tapped `tapAt` seconds into the sweep, followed to its stop.
   Flight Fly(float tapAt) {
-    engine::LaunchOptions& launch = engine::LaunchOptions::Current();
-    launch = engine::LaunchOptions{};
-    launch.headless = true;
-    launch.seed = 7;
-    launch.host = "none";
-    engine::Random::InitState(7);
-    engine::AudioSystem::SetSilent(true);
-    content::RegisterAll();
+    std::ostringstream script;
+    script << "wait 1\nwait " << tapAt << "\ntap\nuntil land timeout 120\n";
+    InProcessGame game(script.str());
     Flight flight;
-    auto runtime = std::make_unique<engine::Runtime>();
-    engine::Screen::SetSize(kWidth, kHeight);
-    runtime->GetInput().SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
-    PlayerPrefsManager::OpenProfile();
-    Platform::SetHost(MakeHost("none", true));
-    Platform::Attach(*runtime);
-
-    std::ostringstream text;
-    text << "wait 1\nwait " << tapAt << "\ntap\nuntil land timeout 120\n";
-    std::string error;
-    std::optional<engine::Script> script = engine::Script::Parse(text.str(), "flight", &error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return flight;
-    engine::ScriptDriver::Hooks hooks;
-    hooks.findClickPoint = [](const std::string& name) { return engine::ui::FindClickPoint(name); };
-    engine::ScriptDriver driver(std::move(*script), "flight", *runtime, hooks);
-
     bool landed = false;
-    const auto listener = engine::EventStream::OnEvent().Add([&](const nlohmann::json& e) {
+    const int listener = engine::EventStream::OnEvent().Add([&](const nlohmann::json& e) {
       if (e["kind"] == "kick") {
         flight.evaluation = e["evaluation"];
         flight.yaw = e["yaw"];
       }
       if (e["kind"] == "land") landed = true;
     });
-    runtime->Scenes().LoadScene(0);
-    for (int frame = 0; frame < 60 * 200; ++frame) {
-      driver.BeforeFrame();
-      if (driver.Finished()) break;
-      runtime->Frame(1.0f / 60.0f);
+    game.RunScript([&] {
       Ball* ball = engine::Service<Ball>();
       engine::Camera* camera = engine::Camera::Main();
-      if (!ball || !camera || landed) continue;
+      if (!ball || !camera || landed) return;
       // In flight: kicked, off the tee, not yet at rest.
-      if (GameController::gameState != GameState::Run || ball->IsBallStopFlag) continue;
-      const engine::Vec3 centre = ball->CamFollowPoint()->Position();
-      if (glm::distance(ball->transform().LocalPosition(), Ball::BALL_GENERATE_POINT) < 0.05f) continue;
-      Check(*camera, centre, engine::Time::FrameCount(), flight);
-    }
+      if (GameController::gameState != GameState::Run || ball->IsBallStopFlag) return;
+      if (glm::distance(ball->transform().LocalPosition(), Ball::BALL_GENERATE_POINT) < 0.05f) return;
+      Check(*camera, ball->CamFollowPoint()->Position(), engine::Time::FrameCount(), flight);
+    });
     engine::EventStream::OnEvent().Remove(listener);
-    EXPECT_EQ(driver.ExitCode(), 0) << driver.Error();
     EXPECT_TRUE(landed);
-    runtime.reset();
-    Platform::SetHost(nullptr);
     return flight;
   }
 
