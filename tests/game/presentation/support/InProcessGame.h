@@ -95,7 +95,9 @@ class InProcessGame {
   void RunScript(const std::function<void()>& each = {}, int limit = 60 * 200) {
     for (int i = 0; i < limit && Step(); ++i)
       if (each) each();
-    if (driver) EXPECT_EQ(driver->ExitCode(), 0) << driver->Error();
+    if (driver) {
+      EXPECT_EQ(driver->ExitCode(), 0) << driver->Error();
+    }
   }
 
   std::unique_ptr<engine::Runtime> runtime;
