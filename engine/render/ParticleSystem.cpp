@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -40,18 +39,24 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
   return gameObject().GetComponentsInChildren<ParticleSystem>(true);
 }
 
-void ParticleSystem::Play(bool withChildren) {
+template <class Each>
+void ParticleSystem::ForFamily(bool withChildren, Each each) {
   // Without children nothing is collected, so replaying a pooled effect allocates nothing.
-  ParticleSystem* self[] = {this};
-  std::vector<ParticleSystem*> family;
-  if (withChildren) family = Family(true);
-  for (ParticleSystem* p : withChildren ? std::span<ParticleSystem*>(family) : std::span<ParticleSystem*>(self)) {
+  if (!withChildren) {
+    each(this);
+    return;
+  }
+  for (ParticleSystem* p : Family(true)) each(p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForFamily(withChildren, [](ParticleSystem* p) {
     p->autoPlayPending_ = false;
     if (p->paused_) {
       p->paused_ = false;
-      continue;
+      return;
     }
-    if (p->playing_) continue;
+    if (p->playing_) return;
     p->playing_ = true;
     p->time_ = 0.0f;
     p->emitAccumulator_ = 0.0f;
@@ -59,25 +64,26 @@ void ParticleSystem::Play(bool withChildren) {
     const MinMax& delay = p->startDelay;
     p->delayLeft_ =
         std::max(0.0f, delay.max > delay.min ? delay.min + (delay.max - delay.min) * p->RandomValue() : delay.min);
-  }
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  ForFamily(withChildren, [clear](ParticleSystem* p) {
     p->autoPlayPending_ = false;
     p->playing_ = false;
     p->paused_ = false;
     if (clear) p->particles_.clear();
-  }
+  });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren)) p->particles_.clear();
+  ForFamily(withChildren, [](ParticleSystem* p) { p->particles_.clear(); });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren))
+  ForFamily(withChildren, [](ParticleSystem* p) {
     if (p->playing_ || !p->particles_.empty()) p->paused_ = true;
+  });
 }
 
 void ParticleSystem::Emit(int count) {

@@ -119,6 +119,8 @@ class ParticleSystem : public RenderComponent {
   void SpawnOne();
   void BuildMesh();
   std::vector<ParticleSystem*> Family(bool withChildren);
+  template <class Each>
+  void ForFamily(bool withChildren, Each each);
 
   std::vector<Particle> particles_;
   uint32_t rng_ = 0;    // xorshift state, seeded on first use

@@ -247,12 +247,46 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
     ++stats.drawCalls;
   };
 
+  // The part of the viewport a projector's volume covers, as a scissor box (the whole viewport
+  // when the volume reaches behind the camera): a receiver drawn again for a small shadow fills
+  // only those pixels. False when the volume is off screen.
+  const Mat4 cameraVp = u.projection * u.view;
+  auto projectorScissor = [&](const Mat4& projectorVp, glm::ivec4& box) {
+    box = {vx, vy, vw, vh};
+    const Mat4 toWorld = glm::inverse(projectorVp);
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+      Vec4 corner = toWorld * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+      corner /= corner.w;
+      const Vec4 clip = cameraVp * corner;
+      if (clip.w <= 1e-4f) return true;  // reaches behind the camera: no box
+      const Vec2 ndc = Vec2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    // Bent world: receivers are drawn lower than their flat place, so the box reaches down.
+    if (curve > 0.0f) lo.y = -1.0f;
+    lo = glm::clamp(lo, Vec2(-1.0f), Vec2(1.0f));
+    hi = glm::clamp(hi, Vec2(-1.0f), Vec2(1.0f));
+    if (lo.x >= hi.x || lo.y >= hi.y) return false;
+    const int x0 = vx + static_cast<int>((lo.x * 0.5f + 0.5f) * static_cast<float>(vw)) - 1;
+    const int y0 = vy + static_cast<int>((lo.y * 0.5f + 0.5f) * static_cast<float>(vh)) - 1;
+    const int x1 = vx + static_cast<int>((hi.x * 0.5f + 0.5f) * static_cast<float>(vw)) + 2;
+    const int y1 = vy + static_cast<int>((hi.y * 0.5f + 0.5f) * static_cast<float>(vh)) + 2;
+    box = {std::max(vx, x0), std::max(vy, y0), std::min(vx + vw, x1) - std::max(vx, x0),
+           std::min(vy + vh, y1) - std::max(vy, y0)};
+    return box.z > 0 && box.w > 0;
+  };
+
   // Projectors draw over the opaque receivers once the opaque queues are done.
   auto drawProjectors = [&] {
     if (replacing) return;
     for (Projector* p : projectors) {
       if (!p->material || !p->material->GetShader()) continue;
       const Mat4 vp = p->ViewProjectionMatrix();
+      glm::ivec4 box;
+      if (!projectorScissor(vp, box)) continue;
+      glScissor(box.x, box.y, box.z, box.w);
       const Frustum reach(vp);
       EngineUniforms pu = u;
       pu.projector = p->TextureMatrix();
@@ -264,6 +298,7 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
         drawOne(d.item, *p->material->GetShader(), 0, p->material.get(), p->material.get(), pu);
       }
     }
+    glScissor(vx, vy, vw, vh);
   };
 
   bool projected = false;

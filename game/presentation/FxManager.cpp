@@ -28,7 +28,7 @@ void FxManager::Init() {
   seedState_ = 0x9E3779B97F4A7C15ull ^ engine::LaunchOptions::Current().seed;
   families_.clear();
   for (engine::ParticleSystem* fx : Systems()) {
-    Family family{fx, {}};
+    Family family{fx, {}, "Effect shown: fx " + fx->gameObject().Name()};
     for (engine::ParticleSystem* member : fx->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
       member->randomSeed = NextSeed();
       member->Reserve();
@@ -80,8 +80,9 @@ void FxManager::Play(engine::ParticleSystem* fx) {
         member->Stop(false);
         member->Play(false);
       }
+    engine::Log::Debug(family.shown);
+    return;
   }
-  engine::Log::Debug("Effect shown: fx " + fx->gameObject().Name());
 }
 
 engine::Vec3 FxManager::FxWorldPoint(engine::Vec3 viewPos) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,6 +86,7 @@ class FxManager : public ComponentSingleton<FxManager>, public Effects {
   struct Family {
     engine::Ref<engine::ParticleSystem> root;
     std::vector<engine::Ref<engine::ParticleSystem>> children;
+    std::string shown;  // its log line, made once
   };
   std::vector<Family> families_;
   engine::Provision<Effects> provision_;  // withdrawn when the manager goes

@@ -58,7 +58,7 @@ class EffectsRender : public testgl::SharedWindowSuite {
     if (IsSkipped()) return;
     // The world at rest, the kicker idling at the tee.
     game = std::make_unique<InProcessGame>("wait 3\nquit\n", "high", window_);
-    game->RunScript();
+    ASSERT_EQ(game->RunScript(), 0) << game->error;
     engine::Time::SetTimeScale(0.0f);  // frames from here on show the same pose
     fx = FxManager::HasInstance() ? FxManager::Instance() : nullptr;
   }

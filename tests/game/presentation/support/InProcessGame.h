@@ -1,8 +1,8 @@
 #pragma once
 // The whole game in the test's process, as the binary runs it: a fresh profile in a folder of
 // its own, no host, silent sound, the start scene loading the game scene, and an automation
-// script fed before every frame. Windowed when given a renderer's window.
-#include <gtest/gtest.h>
+// script fed before every frame. Windowed when given a renderer's window. Used by tests and
+// benchmarks alike: problems are reported in `error`, not as test failures.
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,7 +41,7 @@ class InProcessGame {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::PlayerPrefs::Close();
-    EXPECT_TRUE(engine::Paths::SetProfileDir(dir_.string()));
+    if (!engine::Paths::SetProfileDir(dir_.string())) error = "cannot use profile folder " + dir_.string();
     engine::LaunchOptions& launch = engine::LaunchOptions::Current();
     launch = engine::LaunchOptions{};
     launch.headless = window == nullptr;
@@ -64,9 +64,7 @@ class InProcessGame {
     Platform::SetHost(MakeHost("none", window == nullptr));
     Platform::Attach(*runtime);
     if (renderer) engine::ui::UIRenderer::Install(*renderer);
-    std::string error;
     std::optional<engine::Script> parsed = engine::Script::Parse(script, "in-process", &error);
-    EXPECT_TRUE(parsed) << error;
     if (parsed) {
       engine::ScriptDriver::Hooks hooks;
       hooks.findClickPoint = [](const std::string& name) { return engine::ui::FindClickPoint(name); };
@@ -91,18 +89,20 @@ class InProcessGame {
     runtime->Frame(1.0f / 60.0f);
     return true;
   }
-  // Frames until the script ends (or `limit` frames), calling `each` after every frame.
-  void RunScript(const std::function<void()>& each = {}, int limit = 60 * 200) {
+  // Frames until the script ends (or `limit` frames), calling `each` after every frame. Returns
+  // the script's exit code (0: it ran to its end), with `error` saying why otherwise.
+  int RunScript(const std::function<void()>& each = {}, int limit = 60 * 200) {
     for (int i = 0; i < limit && Step(); ++i)
       if (each) each();
-    if (driver) {
-      EXPECT_EQ(driver->ExitCode(), 0) << driver->Error();
-    }
+    if (!driver) return 2;
+    if (driver->ExitCode() != 0) error = driver->Error();
+    return driver->ExitCode();
   }
 
   std::unique_ptr<engine::Runtime> runtime;
   engine::Renderer* renderer = nullptr;
   std::unique_ptr<engine::ScriptDriver> driver;
+  std::string error;  // empty while all is well
 
  private:
   std::filesystem::path dir_;

@@ -101,7 +101,8 @@ class BallVisibility : public ::testing::Test {
       }
       if (e["kind"] == "land") landed = true;
     });
-    game.RunScript([&] {
+    EXPECT_TRUE(game.error.empty()) << game.error;
+    const int exit = game.RunScript([&] {
       Ball* ball = engine::Service<Ball>();
       engine::Camera* camera = engine::Camera::Main();
       if (!ball || !camera || landed) return;
@@ -111,6 +112,7 @@ class BallVisibility : public ::testing::Test {
       Check(*camera, ball->CamFollowPoint()->Position(), engine::Time::FrameCount(), flight);
     });
     engine::EventStream::OnEvent().Remove(listener);
+    EXPECT_EQ(exit, 0) << game.error;
     EXPECT_TRUE(landed);
     return flight;
   }
