@@ -10,33 +10,3 @@ RealTimeShadow::RealTimeShadow() {
   shadow.mLightNess = 0.7f;
   shadow.extraWidth = 0.6f;
 }
-
-void RealTimeShadow::Awake() {
-  SceneSingleton<RealTimeShadow>::Awake();
-  shadow.Create(gameObject());
-  provision_.Provide(this);
-}
-
-void RealTimeShadow::OnDestroy() {
-  provision_.Withdraw();
-  SceneSingleton<RealTimeShadow>::OnDestroy();
-}
-
-void RealTimeShadow::EnableRealTimeShadow() {
-  if (!Enabled()) SetEnabled(true);
-  shadow.SetEnabled(true);
-}
-
-void RealTimeShadow::DisableRealTimeShadow() {
-  if (Enabled()) SetEnabled(false);
-  shadow.SetEnabled(false);
-}
-
-void RealTimeShadow::Reset(const std::vector<engine::GameObject*>& targetRenderObjList) {
-  shadow.Reset(targetRenderObjList, true);
-  if (!Enabled()) SetEnabled(true);
-}
-
-void RealTimeShadow::LateUpdate() {
-  shadow.Follow();
-}

@@ -10,33 +10,3 @@ RealTimeShadowBall::RealTimeShadowBall() {
   shadow.mLightNess = 0.7f;
   shadow.extraWidth = 0.6f;
 }
-
-void RealTimeShadowBall::Awake() {
-  SceneSingleton<RealTimeShadowBall>::Awake();
-  shadow.Create(gameObject());
-  provision_.Provide(this);
-}
-
-void RealTimeShadowBall::OnDestroy() {
-  provision_.Withdraw();
-  SceneSingleton<RealTimeShadowBall>::OnDestroy();
-}
-
-void RealTimeShadowBall::EnableRealTimeShadow() {
-  if (!Enabled()) SetEnabled(true);
-  shadow.SetEnabled(true);
-}
-
-void RealTimeShadowBall::DisableRealTimeShadow() {
-  if (Enabled()) SetEnabled(false);
-  shadow.SetEnabled(false);
-}
-
-void RealTimeShadowBall::Reset(const std::vector<engine::GameObject*>& targetRenderObjList) {
-  shadow.Reset(targetRenderObjList, false);
-  if (!Enabled()) SetEnabled(true);
-}
-
-void RealTimeShadowBall::LateUpdate() {
-  shadow.Follow();
-}
