@@ -15,6 +15,7 @@
 #include "game/screens/UI_Effect.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Mission.h"
 
 namespace content {
 
@@ -29,6 +30,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
+  BuildPortraits(uiRoot);
+  UI_Mission* mission = BuildMissionScreen(uiRoot);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
@@ -37,6 +40,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
+  manager->ui_mission.Reset(mission);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

@@ -10,6 +10,8 @@ class UI_DistanceSlider;
 class UI_Effect;
 class UI_Menu;
 class UI_Misc;
+class UI_Mission;
+class UIPortraits;
 
 namespace content::interface {
 
@@ -28,5 +30,12 @@ UI_Misc* BuildHud(engine::GameObject* root);
 UI_Accounts* BuildResultDialog(engine::GameObject* root);
 // The reward icons flying to their button (RewardIcons.cpp).
 UI_Effect* BuildRewardIcons(engine::GameObject* root);
+// The pictures of the characters and arrow skins, photographed from their models (Portraits.cpp).
+UIPortraits* BuildPortraits(engine::GameObject* root);
+// The mission screen with its entry button's badge and the unlock celebration (MissionScreen.cpp),
+// after the entry buttons.
+UI_Mission* BuildMissionScreen(engine::GameObject* root);
+// One line of the mission list, also the template "Interface/MissionLine" (MissionScreen.cpp).
+engine::GameObject* BuildMissionLine(engine::GameObject* parent);
 
 }  // namespace content::interface

@@ -18,4 +18,7 @@ class Effects {
   virtual void PlayHitCamera() = 0;
   // Fireworks at a viewport point, with the unlock sound when `playsound`.
   virtual void ShowFireworks(engine::Vec3 viewPos, bool playsound) = 0;
+  // The mission screen's character unlock: the turning glow behind the picture, then the ribbons.
+  virtual void RotateFxShowLow() = 0;
+  virtual void ColorRibbonShowLow() = 0;
 };

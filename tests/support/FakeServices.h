@@ -222,6 +222,8 @@ class FakeEffects : public Fake<Effects> {
   }
   void PlayHitCamera() override { Called("PlayHitCamera"); }
   void ShowFireworks(engine::Vec3, bool) override { Called("ShowFireworks"); }
+  void RotateFxShowLow() override { Called("RotateFxShowLow"); }
+  void ColorRibbonShowLow() override { Called("ColorRibbonShowLow"); }
 };
 
 class FakeGameSound : public Fake<GameSound> {
