@@ -14,8 +14,11 @@
 #include "game/screens/UI_Ball.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
+#include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Mission.h"
+#include "game/screens/UI_Upgrade.h"
 
 namespace content {
 
@@ -26,20 +29,27 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Menu* menu = BuildTopBar(uiRoot);
   std::vector<GameObject*> entries = BuildEntryButtons(uiRoot);
   GameObject* hint = BuildTapHint(uiRoot);
+  UI_Upgrade* upgrade = BuildUpgradePanel(uiRoot);
   UI_DistanceSlider* slider = BuildDistanceBars(uiRoot, entries);
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
   UI_Ball* balls = BuildBallScreen(uiRoot, entries);
+  UI_Guide* guide = BuildGuide(uiRoot);
+  BuildPortraits(uiRoot);
+  UI_Mission* mission = BuildMissionScreen(uiRoot);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
   manager->ui_Menu.Reset(menu);
+  manager->ui_Upgrade.Reset(upgrade);
   manager->ui_distanceSlider.Reset(slider);
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
   manager->ui_Ball.Reset(balls);
+  manager->ui_Guide.Reset(guide);
+  manager->ui_mission.Reset(mission);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

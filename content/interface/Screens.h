@@ -9,8 +9,12 @@ class UI_Accounts;
 class UI_Ball;
 class UI_DistanceSlider;
 class UI_Effect;
+class UI_Guide;
 class UI_Menu;
 class UI_Misc;
+class UI_Upgrade;
+class UI_Mission;
+class UIPortraits;
 
 namespace content::interface {
 
@@ -30,7 +34,18 @@ UI_Accounts* BuildResultDialog(engine::GameObject* root);
 // The ball collection with its reward cup (BallCollection.cpp); it takes over the balls' entry
 // button and moves the other entry buttons out of its way.
 UI_Ball* BuildBallScreen(engine::GameObject* root, const std::vector<engine::GameObject*>& entryButtons);
+// The upgrade panel: the tabs and pages at the bottom of the main screen (UpgradePanel.cpp).
+UI_Upgrade* BuildUpgradePanel(engine::GameObject* root);
 // The reward icons flying to their button (RewardIcons.cpp).
 UI_Effect* BuildRewardIcons(engine::GameObject* root);
+// The first-run tutorial overlay: finger, label and dimming mask (Guide.cpp).
+UI_Guide* BuildGuide(engine::GameObject* root);
+// The pictures of the characters and arrow skins, photographed from their models (Portraits.cpp).
+UIPortraits* BuildPortraits(engine::GameObject* root);
+// The mission screen with its entry button's badge and the unlock celebration (MissionScreen.cpp),
+// after the entry buttons.
+UI_Mission* BuildMissionScreen(engine::GameObject* root);
+// One line of the mission list, also the template "Interface/MissionLine" (MissionScreen.cpp).
+engine::GameObject* BuildMissionLine(engine::GameObject* parent);
 
 }  // namespace content::interface

@@ -49,11 +49,11 @@ class ScriptDriver {
   size_t pc_ = 0;
   int waitFrames_ = 0;
   bool pendingRelease_ = false;
-  // The `drag` under way: moves fed so far of its whole number, then the release.
-  int dragStep_ = 0;
-  int dragMoves_ = 0;
-  glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
   glm::vec2 lastPointer_{240.0f, 400.0f};
+  // The `drag` under way: frames of its move done and in all, from and to.
+  int dragStep_ = 0;
+  int dragFrames_ = 0;
+  glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
   // The `until` being waited on.
   int untilListener_ = 0;
   bool untilActive_ = false;

@@ -18,10 +18,12 @@
 #include "game/flow/GameController.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_Ball.h"
+#include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 
@@ -40,13 +42,9 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     std::string why;
     window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
     if (!window_) GTEST_SKIP() << "no display: " << why;
-    content::RegisterAll();
-    DataManager::InitData();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
+    // A fresh world (empty profile, the screens' defaults) with the game's content.
     runtime_ = std::make_unique<Runtime>();
+    content::RegisterAll();
     window_->PumpEvents(runtime_->GetInput());
     const glm::ivec2 size = window_->DrawableSize();
     runtime_->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
@@ -63,7 +61,6 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
   void TearDown() override {
     runtime_.reset();
     window_.reset();
-    UIManager::ResetStatics();
   }
   void Render(int frames) {
     for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);
@@ -116,6 +113,10 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
   UI_Ball* balls = manager_->ui_Ball.Get();
   ASSERT_TRUE(balls);
   content::BuildLighting();  // the game scene's sun lights the models as they are taken
+  // Past the first-run tutorial, which keeps the collection shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
   Render(10);  // the pictures are baked ten a frame from the first frame on
   ASSERT_TRUE(balls->HasPictures());
   balls->OnGolfClicked(nullptr);
@@ -143,6 +144,41 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
   const auto [dark, light] = tones("ball1");
   EXPECT_GT(dark, 20) << "the black patches";
   EXPECT_GT(light, 20) << "the white panels";
+}
+
+// The mission screen drawn: the next player's picture photographed from the model (not blank),
+// a reached tier's claim button in the palette's green.
+TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
+  content::BuildLighting();
+  // Past the first-run tutorial, which keeps the mission screen shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  PlayerPrefsManager::SetMissionValue(GameDefine::HIT_BALL, 10);
+  Render(2);  // the interface's first frame photographs the characters
+  manager_->ui_mission->PopupShow(nullptr);
+  Render(40);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  auto pixel = [&](glm::vec2 v) {
+    const int x = static_cast<int>(v.x * scale), y = static_cast<int>(v.y * scale);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+  };
+  const auto icon = ui::FindClickPoint("targetIcon");
+  ASSERT_TRUE(icon);
+  // Mia's blue kit fills the middle of her picture, over the frame's pale blue.
+  int kit = 0;
+  for (int dy = -10; dy <= 10; dy += 5)
+    for (int dx = -10; dx <= 10; dx += 5) {
+      const Rgb p = pixel(*icon + glm::vec2(dx, dy + 12));
+      kit += p.b > p.r + 60 && p.r < 120;
+    }
+  EXPECT_GE(kit, 5);
+  const auto claim = ui::FindClickPoint("claim11");
+  ASSERT_TRUE(claim);
+  const Rgb green = pixel(*claim + glm::vec2(-40.0f, 0.0f));
+  EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
+  EXPECT_GT(green.g, green.b + 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));

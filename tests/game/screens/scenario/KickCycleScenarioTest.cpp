@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -25,16 +26,20 @@ std::string Cycle(const std::string& button) {
          "until state Normal timeout 90\n";
 }
 
-// With this seed the second kick's record (305 m) unlocks ball 2: its celebration opens the ball
-// screen, which closes by itself.
-const std::string kUnlock = "until screen UI_Ball timeout 10\nuntil screen UI_Ball timeout 30\n";
+// With this seed the second kick's record (305 m) unlocks ball 2: after the reset its celebration
+// opens the ball screen (while the interstitial that follows the collection still shows), which
+// closes by itself.
+const std::string kUnlockUnderAdvert =
+    "until screen UI_Ball timeout 10\nuntil host advertClosed timeout 20\nuntil screen UI_Ball timeout 30\n";
 
 class KickCycles : public ::testing::Test {
  protected:
   fs::path dir = FreshDir("longshot-ui");
   void TearDown() override { fs::remove_all(dir); }
 
+  // A profile past the tutorials (the first-run tutorial has its own scenario), with 300 gold.
   GameRun Run(const std::string& script, const std::string& host, const std::string& events) {
+    WritePastTutorialProfile(dir / "profile");
     std::ofstream(dir / "script.txt") << script;
     return RunGame({"--headless", "--profile", (dir / "profile").string(), "--seed", "7", "--host", host, "--script",
                     (dir / "script.txt").string(), "--events", (dir / events).string()},
@@ -57,14 +62,16 @@ class KickCycles : public ::testing::Test {
 };
 
 TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
-  const std::string script = "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + kUnlock +
+  // Past the tutorial the adverts are paced: the second single collection, more than 30 s after
+  // the start, is followed by the desktop host's interstitial, which takes taps until it closes.
+  const std::string script = "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + kUnlockUnderAdvert +
                              Cycle("collectButton") + "wait 1\nquit\n";
   GameRun run = Run(script, "desktop", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::vector<nlohmann::json> events = ReadEvents(dir / "events.jsonl");
   long long balance = -1;
-  int levelStarts = 0, lands = 0, doubles = 0, kicks = 0, dialogShown = 0, dialogHidden = 0;
+  int levelStarts = 0, lands = 0, doubles = 0, kicks = 0, dialogShown = 0, dialogHidden = 0, interstitials = 0;
   std::vector<int> levelStartsPerCycle(1, 0);
   for (const auto& e : events) {
     const std::string kind = e["kind"];
@@ -75,6 +82,8 @@ TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
       kicks += source == "kick";
     } else if (kind == "land") {
       ++lands;
+    } else if (kind == "analytics" && e["name"] == "Ads1_show") {
+      ++interstitials;
     } else if (kind == "analytics" && e["title"] == "Level" && e["name"] == "level_Start") {
       ++levelStarts;
       ++levelStartsPerCycle.back();
@@ -90,9 +99,10 @@ TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
   EXPECT_EQ(doubles, 1);
   EXPECT_EQ(kicks, 2);
   EXPECT_EQ(levelStarts, 3);
+  EXPECT_EQ(interstitials, 1) << "none after the doubled result";
   // Once a cycle: nothing before the first kick, one in each of the three.
   EXPECT_EQ(levelStartsPerCycle, (std::vector<int>{0, 1, 1, 1}));
-  // The first-run set-up gives 300; every later change of the gold is in the stream.
+  // The profile starts with 300; every later change of the gold is in the stream.
   long long later = 0;
   for (const auto& e : events)
     if (e["kind"] == "gold" && e["source"] != "init") later += e["delta"].get<long long>();

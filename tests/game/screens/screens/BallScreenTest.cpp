@@ -56,11 +56,15 @@ class Collection : public RuntimeTest {
   int eventHandler = 0;
 
   void SetUp() override {
-    content::RegisterAll();
     RuntimeTest::SetUp();
+    content::RegisterAll();
     runtime->GetInput().SetScreenSize({480, 800});
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
+    // Past the first-run tutorial, which holds the game out of its normal state.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     UIManager::ResetStatics();
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;

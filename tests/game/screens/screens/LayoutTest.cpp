@@ -14,10 +14,13 @@
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UIPanelFit.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
 
 using namespace engine;
@@ -37,13 +40,12 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
   ui::UIRoot* root = nullptr;
 
   void SetUp() override {
+    RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
-    RuntimeTest::SetUp();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
-    GameController::gameState = GameState::Normal;
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     runtime->GetInput().SetScreenSize(GetParam());
     {
       BuildScope scope;
@@ -56,14 +58,13 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     }
     Frames(2);
   }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    UIManager::ResetStatics();
-  }
   // The bounds of every active widget under an object (itself included).
   Box Bounds(const char* name) {
     GameObject* object = GameObject::Find(name);
     EXPECT_TRUE(object) << name;
+    return Bounds(object);
+  }
+  Box Bounds(GameObject* object) {
     Box box{1e9f, 1e9f, -1e9f, -1e9f};
     if (!object) return box;
     std::vector<Transform*> stack{&object->transform()};
@@ -85,9 +86,10 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     }
     return box;
   }
-  void ExpectOnScreen(const char* name) {
+  void ExpectOnScreen(const char* name) { ExpectOnScreen(GameObject::Find(name), name); }
+  void ExpectOnScreen(GameObject* object, const char* name) {
     const Vec2 half = root->PlaneSize() * 0.5f;
-    const Box b = Bounds(name);
+    const Box b = Bounds(object);
     EXPECT_GE(b.x0, -half.x) << name;
     EXPECT_LE(b.x1, half.x) << name;
     EXPECT_GE(b.y0, -half.y) << name;
@@ -113,6 +115,24 @@ TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
   }
 }
 
+TEST_P(Layout, TheUpgradePanelFillsTheBottomClearOfTheOtherControls) {
+  Frames(30);  // the open page slides in
+  ExpectOnScreen("UI_Upgrade");
+  const Box upgrade = Bounds("UI_Upgrade");
+  for (const char* name : {"ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    EXPECT_FALSE(Bounds(name).Overlaps(upgrade)) << name;
+  // Thumb-reachable: within the bottom quarter of the screen, tabs below the page.
+  const float bottom = -root->PlaneSize().y * 0.5f;
+  EXPECT_LT(upgrade.y1, bottom + root->PlaneSize().y * 0.25f);
+  const char* tabs[] = {"powerTab", "speedTab", "elasticityTab"};
+  for (const char* tab : tabs) {
+    EXPECT_LT(Bounds(tab).y0, Bounds("upgradeCollider").y0) << tab;
+    EXPECT_FALSE(Bounds(tab).Overlaps(Bounds("upgradeCollider"))) << tab;
+  }
+  EXPECT_FALSE(Bounds("powerTab").Overlaps(Bounds("speedTab")));
+  EXPECT_FALSE(Bounds("speedTab").Overlaps(Bounds("elasticityTab")));
+}
+
 TEST_P(Layout, TheDistanceBarsSitBelowTheTopBarClearOfTheJudgement) {
   manager->ui_distanceSlider->SliderShow();
   manager->ui_misc->ShowEvaluate(EularEvaluation::Perfect);
@@ -134,6 +154,25 @@ TEST_P(Layout, TheResultCardFitsAndItsButtonsStandApart) {
   EXPECT_FALSE(Bounds("collectButton").Overlaps(Bounds("doubleButton")));
   EXPECT_FALSE(Bounds("typeLabel").Overlaps(Bounds("gold_Label")));
   EXPECT_FALSE(Bounds("gold_Label").Overlaps(Bounds("collectButton")));
+}
+
+TEST_P(Layout, TheMissionScreensCardsFitBelowTheTopBarAndLeaveTheKickerInView) {
+  UI_Mission* mission = manager->ui_mission.Get();
+  mission->PopupShow(nullptr);
+  Frames(40);
+  // The cards themselves (the list's lines run on below the clip).
+  GameObject* listCard = &GameObject::Find("listCard")->transform().Find("panel")->gameObject();
+  for (const char* name : {"topCard", "missionBack"}) ExpectOnScreen(name);
+  ExpectOnScreen(listCard, "listCard");
+  const Box top = Bounds("topCard"), list = Bounds(listCard);
+  EXPECT_FALSE(Bounds("Top").Overlaps(Bounds("title")));
+  EXPECT_FALSE(Bounds("missionBack").Overlaps(Bounds("settingObj")));
+  EXPECT_FALSE(top.Overlaps(list));
+  // The kicker's head and shoulders show between the cards, whatever the screen's shape.
+  EXPECT_GE(top.y0 - list.y1, 120.0f);
+  // The list shows three lines or more.
+  const UIPanelFit* fit = GameObject::Find("listCard")->GetComponent<UIPanelFit>();
+  EXPECT_GE(list.y1 - list.y0, 3.5f * 98.0f * fit->Scale());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
