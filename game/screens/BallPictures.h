@@ -16,8 +16,10 @@ class BallPictures {
  public:
   using Done = std::function<void(const std::shared_ptr<engine::ui::UIAtlas>&)>;
 
-  // Far below the course, where no other camera looks, the models stand while they are taken.
-  static constexpr engine::Vec3 STUDIO_POSITION{0.0f, -3000.0f, 0.0f};
+  // Far below the course, where no other camera looks, the models stand while they are taken:
+  // 500 m under the character and arrow portraits' studio, whose models are photographed in the
+  // same first frames and would otherwise stand in the balls' pictures.
+  static constexpr engine::Vec3 STUDIO_POSITION{0.0f, -3500.0f, 0.0f};
   static constexpr float STUDIO_SPACING = 4.0f;
   // A little room around the ball in its picture.
   static constexpr float FRAME_MARGIN = 1.08f;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "content/ContentRegistry.h"
@@ -119,6 +120,7 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
   PlayerPrefsManager::SetGuide_Upgrade(false);
   Render(10);  // the pictures are baked ten a frame from the first frame on
   ASSERT_TRUE(balls->HasPictures());
+  PlayerPrefsManager::SetHasBall(12, true);  // two rows in full colour
   balls->OnGolfClicked(nullptr);
   Render(60);
   const float scale = static_cast<float>(height_) / 800.0f;
@@ -127,8 +129,8 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
   auto tones = [&](const char* button) {
     const auto c = ui::FindClickPoint(button);
     EXPECT_TRUE(c) << button;
-    int dark = 0, light = 0;
-    if (!c) return std::pair(dark, light);
+    int dark = 0, light = 0, warm = 0;
+    if (!c) return std::tuple(dark, light, warm);
     const int cx = static_cast<int>(c->x * scale), cy = static_cast<int>((c->y - 12.0f * k) * scale);
     const int half = static_cast<int>(24.0f * k * scale);
     for (int y = cy - half; y <= cy + half; ++y)
@@ -137,13 +139,17 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
         const int sum = rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
         dark += sum < 180;
         light += sum > 600;
+        warm += rgba_[i] > rgba_[i + 1] + 40 && rgba_[i] > rgba_[i + 2] + 40;
       }
-    return std::pair(dark, light);
+    return std::tuple(dark, light, warm);
   };
   // Ball 1: the classic white ball with black patches, not the tile's light blue behind it.
-  const auto [dark, light] = tones("ball1");
+  const auto [dark, light, warm] = tones("ball1");
   EXPECT_GT(dark, 20) << "the black patches";
   EXPECT_GT(light, 20) << "the white panels";
+  // Ball 5 is green and white, nothing red or skin-coloured: the character portraits, photographed
+  // in the same frames, do not stand in its picture.
+  EXPECT_LT(std::get<2>(tones("ball5")), 10);
 }
 
 // The mission screen drawn: the next player's picture photographed from the model (not blank),
