@@ -17,6 +17,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "game/progression/DataManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/BallPictures.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Ball.h"
@@ -53,14 +54,16 @@ struct Windowed {
       state.SkipWithError(why.c_str());
       return false;
     }
-    content::RegisterAll();
-    DataManager::InitData();
     return true;
   }
   void NewRuntime() {
     renderer = nullptr;
     runtime.reset();
     runtime = std::make_unique<Runtime>();
+    // The content and tables belong to the runtime.
+    content::RegisterAll();
+    DataManager::Clear();
+    DataManager::InitData();
     window->PumpEvents(runtime->GetInput());
     const glm::ivec2 size = window->DrawableSize();
     runtime->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
@@ -115,10 +118,14 @@ enum Moment { MainScreen = 0, Opening = 1, Open = 2 };
 void BM_BallScreenFrame(benchmark::State& state) {
   Windowed w;
   if (!w.Open(state, 480, 800)) return;
+  w.NewRuntime();
   PlayerPrefs::Close();
   PlayerPrefs::DeleteAll();
+  // Past the first-run tutorial, which keeps the collection shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
   UIManager::ResetStatics();
-  w.NewRuntime();
   ui::UIRenderer::Install(*w.renderer);
   ui::InstallDefaultFont();
   w.runtime->Scenes().LoadScene(1);
