@@ -17,6 +17,7 @@
 #include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Mission.h"
 #include "game/screens/UI_Quit.h"
 #include "game/screens/UI_Rate.h"
 #include "game/screens/UI_Setting.h"
@@ -38,6 +39,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
   UI_Guide* guide = BuildGuide(uiRoot);
+  BuildPortraits(uiRoot);
+  UI_Mission* mission = BuildMissionScreen(uiRoot);
   UI_Setting* setting = BuildSettingsDialog(uiRoot);
   UI_Credits* credits = BuildCreditsDialog(uiRoot);
   UI_Rate* rate = BuildRateDialog(uiRoot);
@@ -58,6 +61,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_Rate.Reset(rate);
   manager->ui_Quit.Reset(quit);
   manager->ui_Surface.Reset(surface);
+  manager->ui_mission.Reset(mission);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

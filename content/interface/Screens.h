@@ -17,6 +17,8 @@ class UI_Rate;
 class UI_Setting;
 class UI_Surface;
 class UI_Upgrade;
+class UI_Mission;
+class UIPortraits;
 
 namespace content::interface {
 
@@ -49,5 +51,12 @@ UI_Rate* BuildRateDialog(engine::GameObject* root);
 UI_Quit* BuildQuitDialog(engine::GameObject* root);
 // The double-gold overlay after a doubled reward (DoubleGoldOverlay.cpp).
 UI_Surface* BuildDoubleGoldOverlay(engine::GameObject* root);
+// The pictures of the characters and arrow skins, photographed from their models (Portraits.cpp).
+UIPortraits* BuildPortraits(engine::GameObject* root);
+// The mission screen with its entry button's badge and the unlock celebration (MissionScreen.cpp),
+// after the entry buttons.
+UI_Mission* BuildMissionScreen(engine::GameObject* root);
+// One line of the mission list, also the template "Interface/MissionLine" (MissionScreen.cpp).
+engine::GameObject* BuildMissionLine(engine::GameObject* parent);
 
 }  // namespace content::interface

@@ -27,6 +27,7 @@ class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
 class UI_Effect;
+class UI_Mission;
 class UI_Loading;
 class UI_Setting;
 class UI_Credits;
@@ -98,6 +99,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Ref<UI_Rate> ui_Rate;
   // The double-gold overlay, played after a doubled reward.
   engine::Ref<UI_Surface> ui_Surface;
+  engine::Ref<UI_Mission> ui_mission;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;
   // While false the back key does nothing.
