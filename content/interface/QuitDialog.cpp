@@ -11,12 +11,12 @@ namespace {
 namespace layout {
 // Above every other dialog.
 constexpr DialogLayout kDialog{.panelDepth = 80,
-                               .card = {420, 400},
-                               .title = {.fontSize = 38, .size = {340, 50}, .depth = 5, .at = {0.0f, 132.0f}},
-                               .crossAt = {192.0f, 182.0f}};
-constexpr LabelLayout kText{.fontSize = 24, .size = {340, 64}, .depth = 5, .at = {0.0f, 52.0f}};
-constexpr ButtonLayout kYes{.sprite = "button_accent", .size = {170, 84}, .at = {-96.0f, -84.0f}, .fontSize = 34};
-constexpr ButtonLayout kNo{.sprite = "button_g01", .size = {170, 84}, .at = {96.0f, -84.0f}, .fontSize = 34};
+                               .card = {420, 340},
+                               .title = {.fontSize = 38, .size = {340, 50}, .depth = 5, .at = {0.0f, 110.0f}},
+                               .crossAt = {192.0f, 152.0f}};
+constexpr LabelLayout kText{.fontSize = 24, .size = {340, 64}, .depth = 5, .at = {0.0f, 38.0f}};
+constexpr ButtonLayout kYes{.sprite = "button_accent", .size = {170, 84}, .at = {-96.0f, -72.0f}, .fontSize = 34};
+constexpr ButtonLayout kNo{.sprite = "button_g01", .size = {170, 84}, .at = {96.0f, -72.0f}, .fontSize = 34};
 }  // namespace layout
 
 }  // namespace
