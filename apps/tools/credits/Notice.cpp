@@ -8,13 +8,6 @@ namespace credits {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // Runs of spaces and tabs become one space (copyright files align their columns).
 std::string Squeeze(std::string_view s) {
   std::string out;

@@ -29,4 +29,7 @@ struct Paragraph {
 
 std::vector<Paragraph> ReadParagraphs(std::string_view text);
 
+// The text without the spaces, tabs and carriage returns at its ends.
+std::string Trim(std::string_view s);
+
 }  // namespace credits

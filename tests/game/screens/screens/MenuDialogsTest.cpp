@@ -23,6 +23,7 @@
 #include "game/screens/UI_Rate.h"
 #include "game/screens/UI_Setting.h"
 #include "game/screens/UI_Surface.h"
+#include "tests/scenario/ProfileWriter.h"
 
 using namespace engine;
 
@@ -63,19 +64,7 @@ class MenuDialogs : public InterfaceScene {
     return real;
   }
   // A value as the profile file holds it, read through a connection of its own.
-  std::string Stored(const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value;
-    if (sqlite3_open_v2((ProfileDir() / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
-      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
-  }
+  std::string Stored(const std::string& key) { return StoredValue(ProfileDir(), key); }
   int CallsTo(const std::string& method) const { return static_cast<int>(host->CallsOf(method).size()); }
 
   UI_Setting* setting = nullptr;
