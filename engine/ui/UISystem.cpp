@@ -109,37 +109,29 @@ bool UISystem::IsOverUI(Vec2 screenPixels) const {
 
 namespace {
 
-// The parts of a path "A/B/C": C is the object, each earlier name an object somewhere above the
-// next one.
-std::vector<std::string_view> PathParts(std::string_view path) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t slash = path.find('/', start);
-    const size_t end = slash == std::string_view::npos ? path.size() : slash;
-    parts.push_back(path.substr(start, end - start));
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
+// True when `o` answers `path`: "B" names the object itself, "A/B" an object B under an object
+// named A (any number of levels up), "A/B/C" and so on.
+bool MatchesPath(const GameObject& o, std::string_view path) {
+  const auto slash = path.rfind('/');
+  const std::string_view own = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (o.Name() != own) return false;
+  if (slash == std::string_view::npos) return true;
+  std::string_view rest = path.substr(0, slash);
+  for (const Transform* t = o.transform().Parent(); t && !rest.empty(); t = t->Parent()) {
+    const auto cut = rest.rfind('/');
+    const std::string_view ancestor = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+    if (t->gameObject().Name() == ancestor)
+      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut);
   }
-  return parts;
-}
-
-// True when the names before the last one are found above `o`, in order, nearest last.
-bool UnderPath(const GameObject& o, const std::vector<std::string_view>& parts) {
-  size_t want = parts.size() - 1;
-  for (const Transform* t = o.transform().Parent(); t && want > 0; t = t->Parent())
-    if (t->gameObject().Name() == parts[want - 1]) --want;
-  return want == 0;
+  return rest.empty();
 }
 
 }  // namespace
 
 std::optional<Vec2> UISystem::FindClickPoint(std::string_view path) const {
-  const std::vector<std::string_view> parts = PathParts(path);
-  const std::string_view name = parts.back();
   std::optional<Vec2> withCollider, withWidget;
   Walk([&](GameObject& o, UIPanel* panel) {
-    if (withCollider || o.Name() != name || !UnderPath(o, parts)) return;
+    if (withCollider || !MatchesPath(o, path)) return;
     Rect box;
     const Transform& t = o.transform();
     UICollider* c = o.GetComponent<UICollider>();
