@@ -34,8 +34,10 @@ using engine::ui::UISprite;
 using engine::ui::UITweener;
 
 namespace layout {
-// Panels: the screen, the cup's backdrop, the cup and the bonuses over it.
-constexpr int kPanelDepth = 30;
+// Panels: the screen (over the entry buttons, the upgrade panel and the mission screen, under the
+// top bar, whose gear stays in reach while the collection is open), the cup's backdrop over
+// everything, the cup and the bonuses over it.
+constexpr int kPanelDepth = 19;
 constexpr int kCupBackdropDepth = 31;
 constexpr int kCupDepth = 32;
 constexpr int kNumberDepth = 33;

@@ -34,6 +34,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Ball.h"
 #include "game/screens/UI_RewardCup.h"
+#include "game/screens/UI_Setting.h"
 #include "game/shared/UIController.h"
 
 using namespace engine;
@@ -230,6 +231,22 @@ TEST_F(Collection, TheBackKeyAndTheShadeCloseItOnce) {
   Click("ballBack");
   EXPECT_FALSE(balls->isShowPopup);
   EXPECT_EQ(manager->BackStack.size(), handlers);
+}
+
+// The menu bar comes in with the collection: its gear opens the settings over it, and a tap on
+// the gear's spot is not a tap on the shade.
+TEST_F(Collection, TheGearOpensTheSettingsOverTheOpenCollection) {
+  Veteran(9000, 12, 1);
+  Build();
+  Open();
+  Tap("settingObj");
+  Seconds(0.5f);
+  EXPECT_TRUE(balls->isShowPopup) << "the shade took the tap";
+  ASSERT_TRUE(manager->ui_Setting.Get());
+  EXPECT_TRUE(manager->ui_Setting->IsShowing());
+  runtime->GetInput().Feed({InputEvent::Kind::Back, {}});  // closes the settings only
+  Seconds(0.5f);
+  EXPECT_TRUE(balls->isShowPopup);
 }
 
 TEST_F(Collection, TheToggleWaitsForTheKickToEnd) {
