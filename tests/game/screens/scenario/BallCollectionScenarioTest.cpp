@@ -3,11 +3,10 @@
 // kicks it.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 #include "game/progression/Economy.h"
 
@@ -20,36 +19,14 @@ class BallCollection : public ::testing::Test {
   fs::path dir = FreshDir("longshot-balls");
   void TearDown() override { fs::remove_all(dir); }
 
-  sqlite3* Open(int flags) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2((dir / "profile" / "profile.db").c_str(), &db, flags, nullptr), SQLITE_OK);
-    return db;
-  }
-  // A profile as the game stores it: a record of 2600 m, only ball 1, the tutorials done.
+  // A profile past the tutorials with a record of 2600 m and only ball 1.
   void Veteran() {
-    fs::create_directories(dir / "profile");
-    sqlite3* db = Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    const char* sql =
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
-        "('int','float','string')), value NOT NULL);"
-        "INSERT INTO prefs VALUES ('HasInit','int',1), ('MaxDistance','int',2600), ('HasBallMaxID','int',1),"
-        "('CurBall','int',1), ('GoldLong','string','5000'), ('Guide_Swing','int',0), ('Guide_Upgrade','int',0),"
-        "('Guide_Click_Reward','int',0);";
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
+    WritePastTutorialProfile(dir / "profile", {{"MaxDistance", "2600"}, {"HasBallMaxID", "1"}, {"CurBall", "1"}},
+                             {{"GoldLong", "5000"}});
   }
   int Stored(const std::string& key) {
-    sqlite3* db = Open(SQLITE_OPEN_READONLY);
-    sqlite3_stmt* stmt = nullptr;
-    int value = -1;
-    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
+    const std::string value = StoredValue(dir / "profile", key);
+    return value.empty() ? -1 : std::stoi(value);
   }
 };
 
