@@ -11,6 +11,8 @@
 #include "game/flow/UI_Loading.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Arrow.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
 #include "game/screens/UI_Menu.h"
@@ -32,6 +34,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Effect* effect = BuildRewardIcons(uiRoot);
   BuildPortraits(uiRoot);
   UI_Mission* mission = BuildMissionScreen(uiRoot);
+  UI_Character* character = BuildCharacterScreen(uiRoot);
+  UI_Arrow* arrow = BuildArrowScreen(uiRoot);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
@@ -41,6 +45,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
   manager->ui_mission.Reset(mission);
+  manager->ui_character.Reset(character);
+  manager->ui_arrow.Reset(arrow);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

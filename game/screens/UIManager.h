@@ -25,6 +25,8 @@ class UI_DistanceSlider;
 class UI_Accounts;
 class UI_Effect;
 class UI_Mission;
+class UI_Character;
+class UI_Arrow;
 class UI_Loading;
 class GameController;
 
@@ -79,6 +81,8 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
   engine::Ref<UI_Mission> ui_mission;
+  engine::Ref<UI_Character> ui_character;
+  engine::Ref<UI_Arrow> ui_arrow;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;
   // While false the back key does nothing.
