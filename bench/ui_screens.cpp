@@ -35,11 +35,9 @@ void BM_UIScreensWindowedFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  content::RegisterAll();
-  PlayerPrefs::Close();
-  PlayerPrefs::DeleteAll();
-  UIManager::ResetStatics();
+  // A fresh world: an empty profile, the screens' defaults, the content registered into it.
   auto runtime = std::make_unique<Runtime>();
+  content::RegisterAll();
   window->PumpEvents(runtime->GetInput());
   const glm::ivec2 size = window->DrawableSize();
   runtime->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});

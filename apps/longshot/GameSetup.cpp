@@ -1,8 +1,12 @@
 #include "apps/longshot/GameSetup.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
@@ -10,7 +14,25 @@
 #include "game/host/Platform.h"
 #include "game/progression/PlayerPrefsManager.h"
 
+namespace {
+
+// The player hears of a profile that cannot be saved once (until saving works again), through the
+// host's toast; a failure before the host is up waits for it.
+bool hostUp = false;
+std::optional<std::string> untoldFailure;
+
+void TellSaveFailure(const std::string& reason) {
+  const std::string text = "Progress cannot be saved: " + reason;
+  if (hostUp)
+    Platform::ToastLong(text);
+  else
+    untoldFailure = text;
+}
+
+}  // namespace
+
 bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, engine::Renderer* renderer) {
+  engine::PlayerPrefs::SaveFailed().Add(TellSaveFailure);
   const bool profileOpen = PlayerPrefsManager::OpenProfile();
   if (!profileOpen) engine::Log::Error("the profile could not be opened; playing on a profile kept in memory");
 
@@ -18,6 +40,9 @@ bool SetUpGame(engine::Runtime& runtime, const engine::LaunchOptions& options, e
 
   Platform::SetHost(MakeHost(options.host, options.headless));
   Platform::Attach(runtime);
+  hostUp = true;
+  if (untoldFailure) Platform::ToastLong(*untoldFailure);
+  untoldFailure.reset();
   // The interface draws over the 3D cameras.
   if (renderer) engine::ui::UIRenderer::Install(*renderer);
   if (renderer)

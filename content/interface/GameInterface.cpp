@@ -15,8 +15,10 @@
 #include "game/screens/UI_Character.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
+#include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Upgrade.h"
 #include "game/screens/UI_Mission.h"
 
 namespace content {
@@ -28,10 +30,12 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Menu* menu = BuildTopBar(uiRoot);
   std::vector<GameObject*> entries = BuildEntryButtons(uiRoot);
   GameObject* hint = BuildTapHint(uiRoot);
+  UI_Upgrade* upgrade = BuildUpgradePanel(uiRoot);
   UI_DistanceSlider* slider = BuildDistanceBars(uiRoot, entries);
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
+  UI_Guide* guide = BuildGuide(uiRoot);
   BuildPortraits(uiRoot);
   UI_Mission* mission = BuildMissionScreen(uiRoot);
   UI_Character* character = BuildCharacterScreen(uiRoot);
@@ -40,10 +44,12 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
   manager->ui_Menu.Reset(menu);
+  manager->ui_Upgrade.Reset(upgrade);
   manager->ui_distanceSlider.Reset(slider);
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
+  manager->ui_Guide.Reset(guide);
   manager->ui_mission.Reset(mission);
   manager->ui_character.Reset(character);
   manager->ui_arrow.Reset(arrow);

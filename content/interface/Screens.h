@@ -8,8 +8,10 @@ class GameObject;
 class UI_Accounts;
 class UI_DistanceSlider;
 class UI_Effect;
+class UI_Guide;
 class UI_Menu;
 class UI_Misc;
+class UI_Upgrade;
 class UI_Mission;
 class UI_Character;
 class UI_Arrow;
@@ -30,8 +32,12 @@ UI_DistanceSlider* BuildDistanceBars(engine::GameObject* root, const std::vector
 UI_Misc* BuildHud(engine::GameObject* root);
 // The result dialog paying the kick (ResultDialog.cpp).
 UI_Accounts* BuildResultDialog(engine::GameObject* root);
+// The upgrade panel: the tabs and pages at the bottom of the main screen (UpgradePanel.cpp).
+UI_Upgrade* BuildUpgradePanel(engine::GameObject* root);
 // The reward icons flying to their button (RewardIcons.cpp).
 UI_Effect* BuildRewardIcons(engine::GameObject* root);
+// The first-run tutorial overlay: finger, label and dimming mask (Guide.cpp).
+UI_Guide* BuildGuide(engine::GameObject* root);
 // The pictures of the characters and arrow skins, photographed from their models (Portraits.cpp).
 UIPortraits* BuildPortraits(engine::GameObject* root);
 // The mission screen with its entry button's badge and the unlock celebration (MissionScreen.cpp),

@@ -1,4 +1,5 @@
-// The main screen's call to play, pulsing above the bottom edge; hidden while a kick runs.
+// The main screen's call to play, pulsing over the road above the upgrade panel; hidden while a
+// kick runs.
 #include "content/interface/Screens.h"
 #include "content/interface/UILayout.h"
 #include "engine/scene/GameObject.h"
@@ -13,8 +14,9 @@ using engine::ui::UITweener;
 
 namespace layout {
 constexpr int kPanelDepth = 12;
-// 90 above the bottom edge, and as much above the host's banner when one shows.
-constexpr float kAboveBottom = 90.0f;
+// Over the road, clear of the upgrade panel at the bottom, and as much above the host's banner
+// when one shows.
+constexpr float kAboveBottom = 320.0f;
 constexpr LabelLayout kHint{.fontSize = 40, .size = {300, 56}, .depth = 2};
 constexpr float kPulseScale = 1.08f;
 constexpr float kPulseTime = 0.7f;

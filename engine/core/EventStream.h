@@ -63,7 +63,12 @@ class EventStream {
 
   // Writes every event to this file from now on; false when it cannot be opened.
   static bool OpenFile(const std::string& path);
+  // Writes what is held, then closes the file.
   static void CloseFile();
+  // While held, lines wait in memory until Flush: the game loop flushes after each frame's save,
+  // so the file never shows an event the profile does not hold yet.
+  static void HoldWrites(bool hold);
+  static void Flush();
 
   // Raised for every event, after it is written.
   static Event<const nlohmann::json&>& OnEvent();

@@ -72,6 +72,9 @@ void ScriptDriver::BeforeFrame() {
     EventStream::OnEvent().Remove(untilListener_);
     untilListener_ = 0;
   }
+  // A back or focus event fed in this turn reaches the game with the coming frame; a clock move
+  // written after it waits for that frame, so the game sees them in the order written.
+  bool inputAwaitsFrame = false;
   while (pc_ < script_.Commands().size()) {
     const ScriptCommand& c = script_.Commands()[pc_++];
     using K = ScriptCommand::Kind;
@@ -100,17 +103,30 @@ void ScriptDriver::BeforeFrame() {
       case K::Click: {
         std::optional<glm::vec2> point = hooks_.findClickPoint ? hooks_.findClickPoint(c.text) : std::nullopt;
         if (!point) {
-          Fail(c, "no active interface object named '" + c.text + "'");
+          Fail(c, "no active interface object named " + Script::Quote(c.text));
           return;
         }
         FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), *point);
         pendingRelease_ = true;
         return;
       }
-      case K::Back: runtime_.GetInput().Feed({InputEvent::Kind::Back, {}}); break;
-      case K::FocusLost: runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}}); break;
-      case K::FocusGained: runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}}); break;
+      case K::Back:
+        runtime_.GetInput().Feed({InputEvent::Kind::Back, {}});
+        inputAwaitsFrame = true;
+        break;
+      case K::FocusLost:
+        runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}});
+        inputAwaitsFrame = true;
+        break;
+      case K::FocusGained:
+        runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}});
+        inputAwaitsFrame = true;
+        break;
       case K::Clock:
+        if (inputAwaitsFrame) {
+          --pc_;
+          return;
+        }
         Clock::Advance(c.seconds);
         if (hooks_.clockMoved) hooks_.clockMoved(c.seconds);
         break;
@@ -132,7 +148,7 @@ void ScriptDriver::BeforeFrame() {
         if (!hooks_.screenshot) {
           Log::Warn("script " + name_ + ":" + std::to_string(c.line) + ": screenshot needs a window; skipped");
         } else if (!hooks_.screenshot(c.text)) {
-          Fail(c, "could not write screenshot " + c.text);
+          Fail(c, "could not write screenshot " + Script::Quote(c.text));
           return;
         }
         break;

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/scene/RuntimeState.h"
+
 namespace engine {
 
-// Every live instance of a render component type, in creation order; Active() keeps those that
-// are enabled in an active object. Internal to the render module.
+// Every live instance of a render component type in the current runtime, in creation order;
+// Active() keeps those that are enabled in an active object. Internal to the render module.
 template <class T>
 class InstanceRegistry {
  public:
@@ -17,10 +19,12 @@ class InstanceRegistry {
       if (item->IsActiveAndEnabled()) out.push_back(item);
     return out;
   }
-  static std::vector<T*>& Items() {
-    static std::vector<T*> items;
-    return items;
-  }
+  static std::vector<T*>& Items() { return RuntimeState<List>().items; }
+
+ private:
+  struct List {
+    std::vector<T*> items;
+  };
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/scene/RuntimeState.h"
+
 // Set by the build: the data folder as seen from the installed program's folder, and the trees a
 // program run from the build folder finds its files in.
 #ifndef LONGSHOT_DATA_FROM_BIN
@@ -12,9 +14,13 @@
 namespace engine {
 namespace {
 
+// A runtime's own folders (a test's asset root), instead of the program's.
+struct ReplacedFolders {
+  std::optional<std::vector<DataFolder>> folders;
+};
+
 std::optional<std::vector<DataFolder>>& Replaced() {
-  static std::optional<std::vector<DataFolder>> folders;
-  return folders;
+  return RuntimeState<ReplacedFolders>().folders;
 }
 
 // True when `inner` is `outer` or lies below it, comparing whole path elements.

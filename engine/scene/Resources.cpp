@@ -7,6 +7,7 @@
 #include "engine/scene/DataFolders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine {
 namespace {
@@ -17,19 +18,24 @@ struct AssetSlot {
   bool made = false;
 };
 
+// One runtime's templates, shared assets (made in that runtime, changed by its world) and asset
+// folder.
+struct ResourcesState {
+  std::map<std::string, Template, std::less<>> templates;
+  std::map<std::string, AssetSlot, std::less<>> assets;
+  std::filesystem::path root;  // empty: the program's data folders
+};
+
 std::map<std::string, Template, std::less<>>& Templates() {
-  static std::map<std::string, Template, std::less<>> templates;
-  return templates;
+  return RuntimeState<ResourcesState>().templates;
 }
 
 std::map<std::string, AssetSlot, std::less<>>& Assets() {
-  static std::map<std::string, AssetSlot, std::less<>> assets;
-  return assets;
+  return RuntimeState<ResourcesState>().assets;
 }
 
 std::filesystem::path& Root() {
-  static std::filesystem::path root;
-  return root;
+  return RuntimeState<ResourcesState>().root;
 }
 
 }  // namespace

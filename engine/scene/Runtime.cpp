@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -15,6 +16,7 @@ Runtime* current = nullptr;
 Runtime::Runtime() : previous_(current) {
   current = this;
   Time::Bind(&time_);
+  Random::Bind(&states_.Get<RandomState>());
   scenes_ = std::make_unique<SceneManager>();
   focusId_ = input_.onFocus.Add([this](bool focus) { SendFocus(focus); });
   quitId_ = input_.onQuit.Add([this]() { SendQuit(); });
@@ -23,12 +25,15 @@ Runtime::Runtime() : previous_(current) {
 Runtime::~Runtime() {
   current = this;
   Time::Bind(&time_);
+  Random::Bind(&states_.Get<RandomState>());
   scenes_->UnloadAll();
   ProcessDestroyQueue();
   systems_.clear();
   scenes_.reset();
+  states_.Clear();
   current = previous_;
   Time::Bind(current ? &current->time_ : nullptr);
+  Random::Bind(current ? &current->states_.Get<RandomState>() : nullptr);
 }
 
 Runtime& Runtime::Current() {

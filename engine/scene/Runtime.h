@@ -11,6 +11,7 @@
 #include "engine/scene/RuntimeSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Services.h"
+#include "engine/scene/StateStore.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ class Runtime {
   CoroutineRunner& Routines() { return routines_; }
   // The interfaces higher layers provide to lower ones (see Services).
   Services& GetServices() { return services_; }
+  // The world's plain state: registries and the static fields of the game's classes (see
+  // RuntimeState.h). Destroyed after the scenes and systems.
+  StateStore& States() { return states_; }
 
   // Subsystems, driven in the order added. The runtime owns them.
   template <class T>
@@ -110,7 +114,8 @@ class Runtime {
   void ProcessDestroyQueue();
   void CompactComponents();
 
-  Services services_;  // declared first: providers withdraw from it while the scenes go
+  StateStore states_;  // declared first: the last to go
+  Services services_;  // declared early: providers withdraw from it while the scenes go
   TimeState time_;
   Input input_;
   std::unique_ptr<SceneManager> scenes_;

@@ -184,6 +184,8 @@ class Ball : public engine::Component {
 
   void ChangeBall(int ID);
   void FxSet(EularEvaluation evaluation);
+  // Moves the effects holder ("Fx_Point") to the ball, as every frame of a kick does.
+  void UpdateFxParentPos();
   void BallRotateLerp(float r);
   void ChangeBallColor(const std::string& colorname);
   void FXElastTrail();

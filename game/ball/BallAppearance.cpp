@@ -230,12 +230,15 @@ void Ball::ResetTrails() {
   if (TrailControl* control = trailControl.Get()) control->Reset();
 }
 
+void Ball::UpdateFxParentPos() {
+  engine::Transform* fx = FxPoint();
+  engine::Transform* holder = BallParent();
+  if (fx && holder) fx->SetPosition(holder->Position());
+}
+
 void Ball::EffectsFrame() {
   if (GameController::gameState != GameState::Run) return;
-  engine::Transform* fx = FxPoint();
-  if (fx) {
-    if (engine::Transform* holder = BallParent()) fx->SetPosition(holder->Position());
-  }
+  UpdateFxParentPos();
   if (IsShowFXElastTrail) BounceTrailTimer.TimerUpdate(engine::Time::DeltaTime());
   if (TrailControl* control = trailControl.Get()) {
     const engine::Vec3 v = velocity();

@@ -211,11 +211,14 @@ void GameController::UnlockBall() {
   }
   const int last = unLockBallIdQueue.front();
   unLockBallIdQueue.pop_front();
-  if (BallScreen* balls = engine::Service<BallScreen>())
+  BallScreen* balls = engine::Service<BallScreen>();
+  if (balls)
     balls->UnlockBalls(last);
   else
     PlayerPrefsManager::SetHasBall(last, true);  // no ball screen: store the unlock at once
   engine::EventStream::Emit("unlock", {{"ball", last}});
+  // The ball screen opens the waiting upgrade tutorial when it closes; without one it opens now.
+  if (!balls) ShowGuildUpgrad();
 }
 
 void GameController::CheckAndShowUnlock() {

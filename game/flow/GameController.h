@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/RuntimeState.h"
 #include "engine/tween/Tween.h"
 #include "game/progression/Economy.h"
 #include "game/shared/ComponentSingleton.h"
@@ -22,8 +23,13 @@ class GameController : public ComponentSingleton<GameController> {
  public:
   GameController();
 
+  // The values of the static fields, one set per runtime.
+  struct Statics {
+    GameState gameState = GameState::Normal;
+    int MaxUpgradeTimes = 11;
+  };
   // The current state, for the whole game.
-  static inline GameState gameState = GameState::Normal;
+  static inline engine::RuntimeField<&Statics::gameState> gameState;
 
   // Scene references, set when the scene is built. The ball, the swing and the kicker are reached
   // through the KickStage the scene provides, the screens, camera, road, effects and sound
@@ -50,7 +56,7 @@ class GameController : public ComponentSingleton<GameController> {
   int offLineReward = 0;
   bool IsOffLineCheckFlag = false;
   bool WillShowOffline = false;
-  static inline int MaxUpgradeTimes = 11;
+  static inline engine::RuntimeField<&Statics::MaxUpgradeTimes> MaxUpgradeTimes;
   int FreeUpgradeTime = 0;
   int curAdsUpgradeIndex = -1;
   int ClickSingleResultTimes = 0;

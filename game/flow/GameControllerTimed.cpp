@@ -1,6 +1,7 @@
 // The game controller's timed rewards and pacing: offline earnings, the free-upgrade offer,
 // interstitial adverts, the rating prompt and the daily notification.
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Random.h"
@@ -20,12 +21,14 @@ void GameController::OfflineCaluetateAndShow() {
   const int64_t now = Platform::GetServerTime();
   const int64_t last = PlayerPrefsManager::LastOfflineTime();
   if (last != 0) {
-    const int64_t away = now - last;
+    // A stamp from before the year 1 (a damaged profile) cannot be subtracted from: nothing is due.
+    int64_t away = 0;
+    if (__builtin_sub_overflow(now, last, &away)) away = 0;
     if (away >= OFFLINE_MIN_TIME) {
       if (CanShowOffLineReward()) {
         isOffline = true;
         const float seconds = static_cast<float>(std::min<int64_t>(away, MAX_OFFLINE_SEC));
-        offLineReward = static_cast<int>(GetOfflineRatio() * seconds);
+        offLineReward = Economy::GetOfflineValue(GetOfflineRatio(), seconds);
         if (ResultDialog* dialog = engine::Service<ResultDialog>()) {
           dialog->SetGoldAndType(true, offLineReward);
           dialog->PopupShow(nullptr);
@@ -62,7 +65,7 @@ void GameController::UpdateOfflineTime() {
 }
 
 void GameController::RefershAdUpgradeTime() {
-  --FreeUpgradeTime;
+  if (FreeUpgradeTime > INT_MIN) --FreeUpgradeTime;
   PlayerPrefsManager::SetCurFreeUpgradeTime(FreeUpgradeTime);
   Platform* platform = Platform::Instance();
   if (FreeUpgradeTime <= 0 && platform && platform->IsVideoAdsReady()) SetAdsUpgrade();
@@ -155,7 +158,8 @@ bool GameController::WillShowRate() const {
 }
 
 bool GameController::CheckWillShowRate() {
-  const int count = PlayerPrefsManager::GetRateCount() - 1;
+  const int stored = PlayerPrefsManager::GetRateCount();
+  const int count = stored > INT_MIN ? stored - 1 : stored;
   PlayerPrefsManager::SetRateCount(count);
   if (PlayerPrefsManager::HasRate() || count > 0) return false;
   PlayerPrefsManager::SetRateCount(PlayerPrefsManager::RateCount);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine::ui {
 class UIProgressBar;
@@ -10,7 +11,13 @@ class UIProgressBar;
 // hides, starts the music (GameSound) and shows the banner once the upgrade tutorial is done.
 class UI_Loading : public engine::Component {
  public:
-  static inline float curprogress = 0.0f;  // percent, shared with the start scene
+  // The values of the static fields, one set per runtime: the figure lives as long as the world,
+  // so it carries over when the start scene gives way to the game scene.
+  struct Statics {
+    float curprogress = 0.0f;
+  };
+  // Percent, shared with the start scene.
+  static inline engine::RuntimeField<&Statics::curprogress> curprogress;
   engine::Ref<engine::ui::UIProgressBar> slider;
   bool IsShowing = false;
 

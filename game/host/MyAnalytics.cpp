@@ -1,8 +1,10 @@
 #include "game/host/MyAnalytics.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/host/Platform.h"
 #include "game/progression/DataCalManager.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -17,8 +19,9 @@ void Send(std::string_view title, std::string_view name, int64_t value) {
 }  // namespace
 
 int MyAnalytics::GetStage() {
-  const int id = PlayerPrefsManager::GetBallMaxID() + 1;
-  return id < 1 ? 0 : DataCalManager::Instance().GetUnloclDis(id);
+  const int highest = PlayerPrefsManager::GetBallMaxID();
+  if (highest < 0 || highest == INT_MAX) return highest < 0 ? 0 : DataCalManager::Instance().GetUnloclDis(INT_MAX);
+  return DataCalManager::Instance().GetUnloclDis(highest + 1);
 }
 
 int MyAnalytics::GetStagelevel(int level) {
@@ -130,8 +133,15 @@ void MyAnalytics::ItemToolCal(std::string_view roadname, std::string_view pointn
   Send("ItemTools", roadname, pointname);
 }
 
+namespace {
+// The hook set into the current runtime's profile seam.
+struct AnalyticsHooks {
+  int unlockHook = 0;
+};
+}  // namespace
+
 void MyAnalytics::HookProfile() {
-  static int unlockHook = 0;
+  int& unlockHook = engine::RuntimeState<AnalyticsHooks>().unlockHook;
   PlayerPrefsManager::onBallFirstWin.Remove(unlockHook);
   unlockHook = PlayerPrefsManager::onBallFirstWin.Add([](int level) { level_FirstWin(level); });
 }

@@ -1,5 +1,7 @@
 #include "game/host/Platform.h"
 
+#include <SDL.h>
+
 #include <charconv>
 #include <system_error>
 
@@ -12,25 +14,33 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/host/MyAnalytics.h"
 #include "game/progression/PlayerPrefsManager.h"
 
 namespace {
 
+// The bridge of one runtime: its host and the line to it, the bridge object, and the hooks set
+// into the profile's seams.
 struct BridgeState {
   std::unique_ptr<HostLayer> host;
   engine::HostTransport transport;
   engine::Ref<Platform> instance;
   Platform::ScreenshotWriter screenshotWriter;
   const engine::Renderer* overlayRenderer = nullptr;
-  const engine::Runtime* attachedRuntime = nullptr;
+  bool attached = false;
   int64_t lastPumpFrame = -1;
-  const engine::Runtime* lastPumpRuntime = nullptr;
+  int bannerHook = 0;
+
+  // The host goes first: nothing it posts while it stops can reach a line that is gone.
+  ~BridgeState() {
+    transport.Connect(nullptr);
+    host.reset();
+  }
 };
 
 BridgeState& State() {
-  static BridgeState state;
-  return state;
+  return engine::RuntimeState<BridgeState>();
 }
 
 // The host, when there is one; every call below goes through here first.
@@ -98,7 +108,7 @@ HostLayer* Platform::currentActivity() {
 
 void Platform::HookProfile() {
   // Re-hooked on every call (replacing the previous hook), so a cleared seam is mended too.
-  static int bannerHook = 0;
+  int& bannerHook = State().bannerHook;
   PlayerPrefsManager::onUpgradeGuideDone.Remove(bannerHook);
   // The banner comes once the upgrade tutorial is over; ball unlocks are analytics events.
   bannerHook = PlayerPrefsManager::onUpgradeGuideDone.Add([] { ShowFeatureView(); });
@@ -133,8 +143,7 @@ void Platform::Pump() {
   BridgeState& s = State();
   engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
   const int64_t frame = engine::Time::FrameCount();
-  if (runtime == s.lastPumpRuntime && frame == s.lastPumpFrame) return;
-  s.lastPumpRuntime = runtime;
+  if (frame == s.lastPumpFrame) return;
   s.lastPumpFrame = frame;
   if (HostLayer* host = currentActivity(); host && runtime)
     host->Tick(engine::Time::UnscaledDeltaTime(), runtime->GetInput());
@@ -182,10 +191,9 @@ void Platform::Awake() {
 
 void Platform::Update() {
   // Wiring happens here, outside any system's hook, the first time in each runtime.
-  engine::Runtime& runtime = engine::Runtime::Current();
-  if (State().attachedRuntime != &runtime) {
-    State().attachedRuntime = &runtime;
-    Attach(runtime);
+  if (!State().attached) {
+    State().attached = true;
+    Attach(engine::Runtime::Current());
   }
   // Pumps the host when the host system has not (it pumps at most once a frame).
   Pump();
@@ -265,6 +273,14 @@ std::string Platform::GetPhoneModel() {
 
 int64_t Platform::GetPhoneMemory() {
   return Ask<int64_t>("getPhoneMemory", 400);
+}
+
+Platform::DeviceFacts Platform::GetDeviceFacts() {
+  DeviceFacts facts;
+  facts.model = GetPhoneModel();
+  facts.systemMemoryMb = Ask<int64_t>("getPhoneMemory", int64_t{SDL_GetSystemRAM()});
+  facts.graphicsMemoryMb = Ask<int64_t>("getGraphicsMemory", -1);
+  return facts;
 }
 
 int Platform::GetAPILevel() {
@@ -353,7 +369,7 @@ void Platform::SetBonusCount() {
   bonusCount = bonusCount == -1 ? 0 : bonusCount + 1;
   bonusTime = std::to_string(now);
   engine::PlayerPrefs::SetInt("BonusCount", bonusCount);
-  engine::PlayerPrefs::SetString("BonusTime", bonusTime);
+  engine::PlayerPrefs::SetString("BonusTime", bonusTime.Get());
 }
 
 void Platform::SetScreenshotWriter(ScreenshotWriter writer) {
@@ -397,9 +413,8 @@ void Platform::ResetState() {
   s.instance.Reset();
   s.screenshotWriter = {};
   s.lastPumpFrame = -1;
-  s.lastPumpRuntime = nullptr;
   s.overlayRenderer = nullptr;
-  s.attachedRuntime = nullptr;
+  s.attached = false;
   IsHaveshowFakeLoadingover = false;
   bonusCount = 0;
   bonusTime = "0";

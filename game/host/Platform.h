@@ -8,6 +8,7 @@
 
 #include "engine/platform/HostTransport.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RuntimeState.h"
 #include "engine/scene/RuntimeSystem.h"
 #include "game/host/HostLayer.h"
 #include "game/shared/GameDefine.h"
@@ -28,8 +29,9 @@ class Platform : public engine::Component {
   Platform();
 
   // --- The host ------------------------------------------------------------------------------
-  // Installs the host for this run (the command line's --host). A host that is not Present counts
-  // as no host. Replaces (and destroys) any previous one.
+  // Installs the host for this run (the command line's --host) in the current runtime, which
+  // owns it from then on. A host that is not Present counts as no host. Replaces (and destroys)
+  // any previous one.
   static void SetHost(std::unique_ptr<HostLayer> host);
   // The host activity every call goes to; null when there is no host.
   static HostLayer* currentActivity();
@@ -73,6 +75,17 @@ class Platform : public engine::Component {
   static std::string GetPhoneModel();
   static int64_t GetPhoneMemory();
   static int GetAPILevel();
+  // What the device's quality level is judged from, in MB: the system memory ("getPhoneMemory")
+  // and the graphics memory ("getGraphicsMemory", -1 when unknown), and the model ("getModel").
+  // The host reports them (the desktop host the real machine's); without a host, or when it
+  // does not tell, the system memory is the machine's own, the graphics memory unknown and the
+  // model empty.
+  struct DeviceFacts {
+    int64_t systemMemoryMb = 0;
+    int64_t graphicsMemoryMb = -1;
+    std::string model;
+  };
+  static DeviceFacts GetDeviceFacts();
   static void ShareImage(std::string_view imagePath, std::string_view text, int extraData);
   static void ToastLong(std::string_view toastString);
   static void ToastShort(std::string_view toastString);
@@ -107,13 +120,20 @@ class Platform : public engine::Component {
   // The file name a screenshot taken at this Unix time gets.
   static std::string ScreenshotFileName(double unixSeconds);
 
-  // Forgets the per-run static state (splash flag, bonus counter, host); for a new run in tests.
+  // Forgets the per-run static state (splash flag, bonus counter, host). A new runtime starts
+  // without it anyway; this is for a new run inside the same runtime.
   static void ResetState();
 
   // --- State -----------------------------------------------------------------------------------
-  static inline bool IsHaveshowFakeLoadingover = false;
-  static inline int bonusCount = 0;
-  static inline std::string bonusTime = "0";
+  // The values of the static fields, one set per runtime (the host and its line are too).
+  struct Statics {
+    bool IsHaveshowFakeLoadingover = false;
+    int bonusCount = 0;
+    std::string bonusTime = "0";
+  };
+  static inline engine::RuntimeField<&Statics::IsHaveshowFakeLoadingover> IsHaveshowFakeLoadingover;
+  static inline engine::RuntimeField<&Statics::bonusCount> bonusCount;
+  static inline engine::RuntimeField<&Statics::bonusTime> bonusTime;
 
   // Frames counted while waiting for the launch splash to end.
   int timecount = 0;

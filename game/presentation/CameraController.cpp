@@ -9,12 +9,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Shader.h"
+#include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ball/Ball.h"
 #include "game/character/DeviceQuality.h"
 #include "game/character/PlayerAnimator.h"
+#include "game/course/BestFlagObj.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RecordFlag.h"
 #include "game/progression/PlayerPrefsManager.h"
@@ -142,7 +143,8 @@ void CameraController::Update() {
   MissionbezierTimer.TimerUpdate(dt);
   DialbezierTimer.TimerUpdate(dt);
   const float ratio = EularRatio();
-  engine::Shader::SetGlobalFloat("_EularRatio", ratio);
+  // The world bends with the same ratio and distance the record flag sinks by.
+  engine::WorldBend::Set(ratio, BestFlagObj::CURVE_DISTANCE);
   if (RecordFlag* flag = engine::Service<RecordFlag>()) flag->UpdatePos(ratio);
   CameraViewTimer.TimerUpdate(dt);
 }

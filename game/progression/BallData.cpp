@@ -25,15 +25,18 @@ engine::Vec3 BallData::GetBallStartPos() const {
 }
 
 std::span<const FieldInfo<BallData>> BallData::Fields() {
+  // Vector cells are hundredths: positions within 100 m, turns within a full turn either way,
+  // scales from a hundredth to a hundredfold (0 would hide the ball).
+  constexpr CellRange kPosition{-10000, 10000}, kRotation{-36000, 36000}, kScale{1, 10000};
   static const FieldInfo<BallData> fields[] = {
       {"ID", &BallData::ID},
       {"Name", &BallData::Name},
-      {"ColliderType", &BallData::ColliderType},
-      {"BallPos", &BallData::BallPos},
-      {"BallRot", &BallData::BallRot},
-      {"BallSca", &BallData::BallSca},
-      {"BallStartPos", &BallData::BallStartPos},
-      {"LightFlag", &BallData::LightFlag},
+      {"ColliderType", &BallData::ColliderType, CellRange{0, 100}},
+      {"BallPos", &BallData::BallPos, kPosition},
+      {"BallRot", &BallData::BallRot, kRotation},
+      {"BallSca", &BallData::BallSca, kScale},
+      {"BallStartPos", &BallData::BallStartPos, kPosition},
+      {"LightFlag", &BallData::LightFlag, CellRange{0, 1}},
   };
   return fields;
 }

@@ -79,5 +79,5 @@ bool BundleManager::UnloadBundle(const std::shared_ptr<DataBundle>& curBundle, b
 
 void BundleManager::UnloadDataBundle() {
   if (mDataBundle) mDataBundle->Unload(true);
-  mDataBundle.reset();
+  mDataBundle = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Coroutine.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/progression/DataBundle.h"
 
 // Serves tables from a data bundle in the application's storage ("<data folder>/ResData/Bundle/
@@ -17,8 +18,15 @@ class BundleManager {
   static constexpr const char* DataFileName = "Data.bundle";
   static constexpr const char* Separator = "/";
   static constexpr const char* FilePrefix = "file:///";
+  // The values of the static fields, one set per runtime.
+  struct Statics {
+    bool IsCanUnloadBundle = true;
+    bool mLoadingDataBundleFlag = false;
+    bool mWaittingLoadDataFlag = false;
+    std::shared_ptr<DataBundle> mDataBundle;
+  };
   // Clear to keep bundles loaded (UnloadBundle then refuses).
-  static inline bool IsCanUnloadBundle = true;
+  static inline engine::RuntimeField<&Statics::IsCanUnloadBundle> IsCanUnloadBundle;
 
   using OnLoadDataFinishedDelegate = std::function<void()>;
 
@@ -33,7 +41,7 @@ class BundleManager {
   static bool IsLoadingDataBundle() { return mLoadingDataBundleFlag; }
   static bool IsWaitingLoadData() { return mWaittingLoadDataFlag; }
 
-  static std::shared_ptr<DataBundle> GetDataBundle() { return mDataBundle; }
+  static std::shared_ptr<DataBundle> GetDataBundle() { return mDataBundle.Get(); }
   // The bundle's asset of that name; without a bundle logs "mDataBundle == null :: " + name.
   static std::shared_ptr<const TextAsset> LoadTable(std::string_view fileName);
   // False when unloading is not allowed; else unloads curBundle if there is one (flag: also its
@@ -43,7 +51,7 @@ class BundleManager {
   static void UnloadDataBundle();
 
  private:
-  static inline bool mLoadingDataBundleFlag = false;
-  static inline bool mWaittingLoadDataFlag = false;
-  static inline std::shared_ptr<DataBundle> mDataBundle;
+  static inline engine::RuntimeField<&Statics::mLoadingDataBundleFlag> mLoadingDataBundleFlag;
+  static inline engine::RuntimeField<&Statics::mWaittingLoadDataFlag> mWaittingLoadDataFlag;
+  static inline engine::RuntimeField<&Statics::mDataBundle> mDataBundle;
 };

@@ -8,10 +8,15 @@ engine::Vec3 CharacterData::GetIconPos() const {
 }
 
 std::span<const FieldInfo<CharacterData>> CharacterData::Fields() {
+  // Targets count claimed mission stages; the icon sits within 1000 interface units (hundredths).
   static const FieldInfo<CharacterData> fields[] = {
-      {"ID", &CharacterData::ID},           {"Name", &CharacterData::Name},         {"Desc", &CharacterData::Desc},
-      {"Target", &CharacterData::Target},   {"RewardID", &CharacterData::RewardID}, {"Icon", &CharacterData::Icon},
-      {"IconPos", &CharacterData::IconPos},
+      {"ID", &CharacterData::ID},
+      {"Name", &CharacterData::Name},
+      {"Desc", &CharacterData::Desc},
+      {"Target", &CharacterData::Target, CellRange{0, 100000}},
+      {"RewardID", &CharacterData::RewardID, CellRange{0, 100000}},
+      {"Icon", &CharacterData::Icon},
+      {"IconPos", &CharacterData::IconPos, CellRange{-100000, 100000}},
   };
   return fields;
 }

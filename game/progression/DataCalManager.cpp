@@ -15,10 +15,16 @@ float BallBonus(int level) {
 }
 
 int UpgradePrice(int level) {
-  const float x = std::pow(1.2f, static_cast<float>(level - 1)) * 270.0f;
+  // level − 1 in float: a damaged profile's most negative level must not overflow.
+  const float x = std::pow(1.2f, static_cast<float>(level) - 1.0f) * 270.0f;
   // 2^31 itself does not fit an int either, so the cap starts there.
   if (!(x < 2147483648.0f)) return INT_MAX;
   return static_cast<int>(x);
+}
+
+// 11 × level in 64 bits, held to the int range (a hand-edited level of billions must not wrap).
+int DescriptionPercent(int level) {
+  return static_cast<int>(std::clamp<int64_t>(11 * static_cast<int64_t>(level), INT_MIN, INT_MAX));
 }
 
 // Unlock distance in 64 bits. Balls 1-3 are fixed, 4-25 add 1000 m each, and from 26 on every
@@ -61,13 +67,13 @@ int DataCalManager::GetElasticUpGold(int level) const {
 }
 
 int DataCalManager::GetPowerPercent(int level) const {
-  return 11 * level;
+  return DescriptionPercent(level);
 }
 int DataCalManager::GetSpeedPercent(int level) const {
-  return 11 * level;
+  return DescriptionPercent(level);
 }
 int DataCalManager::GetElasticPercent(int level) const {
-  return 11 * level;
+  return DescriptionPercent(level);
 }
 
 float DataCalManager::GetPowerHit(int level) const {

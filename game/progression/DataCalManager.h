@@ -14,12 +14,13 @@ class DataCalManager : public Singleton<DataCalManager> {
   float GetSpeedValue(int level) const;
   float GetElasticForce(int level) const;
 
-  // Price of the next upgrade from `level`: 270 × 1.2^(level − 1), capped at the largest int.
+  // Price of the next upgrade from `level`: 270 × 1.2^(level − 1), capped at the largest int (any
+  // level, 0 and negative ones included, gives a price).
   int GetPowerUpGold(int level) const;
   int GetSpeedUpGold(int level) const;
   int GetElasticUpGold(int level) const;
 
-  // 11 × level: the percentage in the upgrade descriptions.
+  // 11 × level: the percentage in the upgrade descriptions, held to the int range.
   int GetPowerPercent(int level) const;
   int GetSpeedPercent(int level) const;
   int GetElasticPercent(int level) const;

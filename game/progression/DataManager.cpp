@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/scene/RuntimeState.h"
+
 namespace {
 
+// The tables as the current runtime read them from its asset folder.
 struct Tables {
   bool initialised = false;
   std::optional<RecordMap<BallData>> mBallDataDic;
@@ -14,8 +17,7 @@ struct Tables {
 };
 
 Tables& T() {
-  static Tables tables;
-  return tables;
+  return engine::RuntimeState<Tables>();
 }
 
 template <class R>

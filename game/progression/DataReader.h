@@ -25,8 +25,17 @@ struct TextAsset {
   std::string bytes;
 };
 
+// The numbers an honest table holds in a column: the value of an int or float field, or every
+// number of a text field that lists whole numbers separated by "#" (vectors, tier lists). A cell
+// with a number outside it — or NaN or an infinity in any number column — is refused: the row
+// keeps the field's default and the log names the table, line and column.
+struct CellRange {
+  double min = 0;
+  double max = 0;
+};
+
 // One public field of a record type, for matching table columns by name. Each record type lists
-// its fields once, in a static Fields() table:
+// its fields once, in a static Fields() table, with the range of each number column:
 //   static std::span<const FieldInfo<BallData>> Fields();
 // and its name for messages: static constexpr const char* RecordName = "BallData";
 template <class T>
@@ -40,6 +49,7 @@ struct FieldInfo {
 
   std::string_view name;
   Member member;
+  std::optional<CellRange> range = std::nullopt;
 };
 
 namespace datareader {
@@ -47,6 +57,13 @@ namespace datareader {
 bool ParseInt(std::string_view text, int& out);
 bool ParseFloat(std::string_view text, float& out);
 bool IsTextTable(std::string_view text);
+// Why a number cell is refused: NaN, an infinity, outside `range` or (with `whole`) a number that
+// is not whole; "" when it is fine or is no number at all (then the conversion reports it).
+std::string NumberProblem(std::string_view cell, const std::optional<CellRange>& range, bool whole);
+// Why a "#" list of whole numbers is refused: a part that is not a whole number within `range`.
+std::string ListProblem(std::string_view cell, const CellRange& range);
+void LogRefusedCell(std::string_view fileName, std::string_view field, std::string_view cell, int line, int column,
+                    std::string_view why);
 void LogBadCell(std::string_view fileName, std::string_view field, std::string_view cell, bool withId,
                 std::string_view rowId, int line);
 void LogBadKey(std::string_view keyName, std::string_view typeName, std::size_t position, std::string_view key);
@@ -136,6 +153,25 @@ class DataReader {
       return std::nullopt;
     }
     return ParseTable<T>(*text, fileName, dicDataName);
+  }
+
+  // Why the cell is refused for its field (see CellRange); "" when it may be converted.
+  template <class T>
+  static std::string Refusal(const FieldInfo<T>& field, const std::string& cell) {
+    return std::visit(
+        [&](const auto& member) -> std::string {
+          using M = std::decay_t<decltype(member)>;
+          if constexpr (std::is_same_v<M, int T::*>) {
+            return datareader::NumberProblem(cell, field.range, true);
+          } else if constexpr (std::is_same_v<M, float T::*>) {
+            return datareader::NumberProblem(cell, field.range, false);
+          } else if constexpr (std::is_same_v<M, std::string T::*>) {
+            return field.range ? datareader::ListProblem(cell, *field.range) : std::string();
+          } else {
+            return {};
+          }
+        },
+        field.member);
   }
 
   // Sets one field from its cell; false when the text does not convert.
@@ -267,6 +303,10 @@ RecordList<T> DataReader::ParseTable(std::string_view text, std::string_view fil
       const std::string& cell = cells[j];
       if (dicMember && !column.name.empty() && column.name[0] == '_') ((*record).*dicMember)[column.name] = cell;
       if (!column.field || cell.empty()) continue;
+      if (const std::string why = Refusal(*column.field, cell); !why.empty()) {
+        datareader::LogRefusedCell(fileName, column.name, cell, reader.RecordLine(), static_cast<int>(j) + 1, why);
+        continue;
+      }
       if (!SetField(*record, *column.field, cell)) {
         const bool isEnum = std::holds_alternative<typename FieldInfo<T>::EnumField>(column.field->member);
         datareader::LogBadCell(fileName, column.name, cell, !isEnum, rowId, reader.RecordLine());

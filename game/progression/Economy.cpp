@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Random.h"
@@ -32,12 +33,14 @@ float Economy::GetElastic(int elasticLevel) {
 }
 
 float Economy::GetOfflineRatio(int strengthLevel, int speedLevel, int elasticLevel) {
-  const int mean = (elasticLevel + strengthLevel + speedLevel) / 3;
+  // In 64 bits: three large levels would wrap an int's sum.
+  const int64_t mean = (int64_t{elasticLevel} + strengthLevel + speedLevel) / 3;
   return static_cast<float>(mean - 1) * 0.1f + 0.27f;
 }
 
 int Economy::GetOfflineValue(float ratio, float seconds) {
-  return TruncateToInt(ratio * seconds);
+  // A payout is never negative.
+  return std::max(0, TruncateToInt(ratio * seconds));
 }
 
 float Economy::GetMoneyItemRatio(int maxBallId) {
@@ -46,7 +49,7 @@ float Economy::GetMoneyItemRatio(int maxBallId) {
 }
 
 int Economy::GetLevelCountSum(int strengthLevel, int speedLevel, int elasticLevel) {
-  return strengthLevel + elasticLevel + speedLevel;
+  return static_cast<int>(std::clamp<int64_t>(int64_t{strengthLevel} + elasticLevel + speedLevel, INT_MIN, INT_MAX));
 }
 
 int Economy::GetSecondLargerValueIndex(std::array<int, 3> levels, int position) {
@@ -70,7 +73,7 @@ std::pair<float, float> Economy::MoneyItemRange(int maxBallId, const MoneyTuning
 }
 
 int Economy::RoundMoneyItem(float picked, const MoneyTuning& tuning) {
-  return TruncateToInt(std::nearbyint(picked * tuning.MoneyUpgradeValue));
+  return std::max(0, TruncateToInt(std::nearbyint(picked * tuning.MoneyUpgradeValue)));
 }
 
 int Economy::GetMoneyItemAmount(int maxBallId, const MoneyTuning& tuning) {
@@ -79,8 +82,9 @@ int Economy::GetMoneyItemAmount(int maxBallId, const MoneyTuning& tuning) {
 }
 
 int Economy::GetFinalReward(int distance, int maxBallId) {
-  const float base = static_cast<float>(distance) * 0.6f * 1.35f;
-  return TruncateToInt(base * (DataCalManager::Instance().GetReward(maxBallId) + 1.0f));
+  // A ball that came to rest behind the tee earns nothing rather than a debt.
+  const float base = static_cast<float>(std::max(distance, 0)) * 0.6f * 1.35f;
+  return std::max(0, TruncateToInt(base * (DataCalManager::Instance().GetReward(maxBallId) + 1.0f)));
 }
 
 float Economy::GetKickBallBonus(int maxBallId) {

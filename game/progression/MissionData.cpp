@@ -83,16 +83,18 @@ std::string MissionData::GetDesc(int target) const {
 }
 
 std::span<const FieldInfo<MissionData>> MissionData::Fields() {
+  // Types are MISSIONTYPE numbers; targets are counts and reward values gold, both far below
+  // what an int holds so that sums of them cannot wrap.
   static const FieldInfo<MissionData> fields[] = {
       {"ID", &MissionData::ID},
       {"Name", &MissionData::Name},
-      {"Type", &MissionData::Type},
+      {"Type", &MissionData::Type, CellRange{0, GameDefine::COUNT}},
       {"Desc", &MissionData::Desc},
-      {"Stars", &MissionData::Stars},
-      {"Target", &MissionData::Target},
-      {"RewardType", &MissionData::RewardType},
-      {"RewardValue", &MissionData::RewardValue},
-      {"Sort", &MissionData::Sort},
+      {"Stars", &MissionData::Stars, CellRange{0, 100}},
+      {"Target", &MissionData::Target, CellRange{0, 1000000000}},
+      {"RewardType", &MissionData::RewardType, CellRange{0, 100}},
+      {"RewardValue", &MissionData::RewardValue, CellRange{0, 100000000}},
+      {"Sort", &MissionData::Sort, CellRange{-1000000, 1000000}},
   };
   return fields;
 }

@@ -41,7 +41,9 @@ bool PlayerPrefsManager::OpenProfile() {
 }
 
 bool PlayerPrefsManager::OpenProfile(const std::filesystem::path& dir) {
-  return PlayerPrefs::Open(dir / "profile.db");
+  if (!PlayerPrefs::Open(dir / "profile.db")) return false;
+  ReadStoredValuesIntoRange();
+  return true;
 }
 
 // --- generic helpers --------------------------------------------------------------------------
@@ -58,7 +60,7 @@ int64_t PlayerPrefsManager::GetLong(std::string_view name, int64_t defaultValue)
   std::string text = PlayerPrefs::GetString(name, "");
   if (text.empty()) return defaultValue;
   if (auto value = ParseLong(text)) return *value;
-  static std::set<std::string, std::less<>> reported;
+  std::set<std::string, std::less<>>& reported = engine::RuntimeState<Statics>().reportedKeys;
   if (!reported.contains(name)) {
     reported.emplace(name);
     engine::Log::Warn(fmt::format("profile key \"{}\" holds \"{}\", which is not a number; it reads as {}", name, text,
@@ -126,7 +128,8 @@ void PlayerPrefsManager::SetGold_Level(int value) {
   PlayerPrefs::SetInt("Gold_Level", value);
 }
 int PlayerPrefsManager::All_Level() {
-  return Speed_Level() + Elasticity_Level() + Stength_Level();
+  const int64_t sum = int64_t{Speed_Level()} + Elasticity_Level() + Stength_Level();
+  return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
 }
 
 int PlayerPrefsManager::MaxDistance() {

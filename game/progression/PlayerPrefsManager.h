@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/scene/RuntimeState.h"
 
 // The single owner of the player's persisted state, over the engine's preference store. Every
 // persistent value of the game passes through here, with its key, type, default and encoding:
@@ -21,21 +23,42 @@
 //   onUpgradeGuideDone()    Guide_Upgrade was set to false (the upgrade tutorial is over). The host
 //                           bridge hooks its banner (ShowFeatureView) here; every MissionManager
 //                           hooks the COMPLETE_TUTORIAL reminder.
+//
+// The static fields (the seams included) hold the current runtime's values: a hook added in one
+// runtime is gone with it.
 class PlayerPrefsManager {
  public:
+  struct Statics {
+    int RateCount = 15;
+    engine::Event<int> onBallFirstWin;
+    engine::Event<> onGoldIncreased;
+    engine::Event<> onUpgradeGuideDone;
+    int64_t goldLong = 0;
+    int ArrowValue = 1;
+    // Keys whose unreadable text has been logged.
+    std::set<std::string, std::less<>> reportedKeys;
+  };
+
   // The rating prompt's interval, the default of "RateCount".
-  static inline int RateCount = 15;
+  static inline engine::RuntimeField<&Statics::RateCount> RateCount;
   // The default of "CurFreeUpgradeTime": kick cycles between two free-upgrade offers.
   static constexpr int MaxUpgradeTimes = 11;
   static constexpr const char* LastBallName = "HasLastBall70";
 
-  static inline engine::Event<int> onBallFirstWin;
-  static inline engine::Event<> onGoldIncreased;
-  static inline engine::Event<> onUpgradeGuideDone;
+  static inline engine::RuntimeField<&Statics::onBallFirstWin> onBallFirstWin;
+  static inline engine::RuntimeField<&Statics::onGoldIncreased> onGoldIncreased;
+  static inline engine::RuntimeField<&Statics::onUpgradeGuideDone> onUpgradeGuideDone;
 
-  // Opens "profile.db" in the profile folder (engine::Paths::ProfileDir() unless given).
+  // Opens "profile.db" in the profile folder (engine::Paths::ProfileDir() unless given) and reads
+  // its stored numbers into their ranges.
   static bool OpenProfile();
   static bool OpenProfile(const std::filesystem::path& dir);
+  // Puts every stored number the game reads into the range an honest profile stays in (levels
+  // 1-1000, the ball in play one of the table's unlocked balls, gold and time stamps from 0, ...),
+  // with a log line for each value changed; a value that cannot be read (a 64-bit key that is not
+  // a number, a key of another type) becomes its default after the profile is kept as
+  // "profile.db.unreadable-<unix time>". OpenProfile runs it.
+  static void ReadStoredValuesIntoRange();
 
   // Gold, stored as decimal text under "GoldLong" (moving the old int "Gold" over on first read).
   static int64_t Gold();
@@ -148,7 +171,7 @@ class PlayerPrefsManager {
   static void SetBonusTime(int64_t value);
 
   // Generic helpers in the store's encodings. GetLong returns the default for a missing or empty
-  // key, and for text that is not a 64-bit number (logging the key once).
+  // key, and for text that is not a 64-bit number (logging the key once per runtime).
   static bool GetBool(std::string_view name, bool defaultValue);
   static void SetBool(std::string_view name, bool value);
   static int64_t GetLong(std::string_view name, int64_t defaultValue);
@@ -159,6 +182,6 @@ class PlayerPrefsManager {
   static void InitatePlayerPrefs();
 
  private:
-  static inline int64_t goldLong = 0;
-  static inline int ArrowValue = 1;
+  static inline engine::RuntimeField<&Statics::goldLong> goldLong;
+  static inline engine::RuntimeField<&Statics::ArrowValue> ArrowValue;
 };

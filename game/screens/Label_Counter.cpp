@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -59,8 +60,19 @@ void Label_Counter::SetLabelChangeEffect(int64_t target, float time) {
 
 void Label_Counter::Step(float elapsed) {
   const float t = CHANGE_TIME > 0.0f ? std::clamp(elapsed / CHANGE_TIME, 0.0f, 1.0f) : 1.0f;
-  const double lerp = static_cast<double>(curCount) + static_cast<double>(targetCount - curCount) * t;
-  goldValueToInt = static_cast<int64_t>(std::trunc(lerp));
+  // In doubles, which hold the difference of any two balances; the last step lands on the target
+  // itself, which a double may not hold exactly.
+  const double lerp =
+      static_cast<double>(curCount) + (static_cast<double>(targetCount) - static_cast<double>(curCount)) * t;
+  constexpr double kBeyond = 9223372036854775808.0;  // 2^63, the first double past the largest int64
+  if (t >= 1.0f)
+    goldValueToInt = targetCount;
+  else if (lerp >= kBeyond)
+    goldValueToInt = INT64_MAX;
+  else if (lerp < -kBeyond)
+    goldValueToInt = INT64_MIN;
+  else
+    goldValueToInt = static_cast<int64_t>(std::trunc(lerp));
   Show(goldValueToInt);
   float scale = 1.0f;
   if (t < BIGGER_NORMALIZED_TIME)

@@ -16,6 +16,8 @@
 #include "game/presentation/CameraController.h"
 #include "game/screens/UI_Base.h"
 #include "game/screens/UI_DistanceSlider.h"
+#include "game/screens/UI_Menu.h"
+#include "game/screens/UI_Upgrade.h"
 
 GameController* UIManager::Controller() {
   if (GameController::HasInstance()) return GameController::Instance();
@@ -44,6 +46,14 @@ void UIManager::Init() {
 
 void UIManager::Start() {
   if (!MainCam.Get()) MainCam.Reset(engine::Camera::Main());
+  // Every paid upgrade rolls the menu's gold counter to the new gold.
+  if (UI_Upgrade* upgrade = ui_Upgrade.Get()) {
+    engine::Ref<UIManager> self(this);
+    goldInfoId_ = upgrade->UpdateGoldInfo.Add([self] {
+      if (UIManager* m = self.Get())
+        if (UI_Menu* menu = m->ui_Menu.Get()) menu->UpdateGoldDynamicly(1.0f);
+    });
+  }
 }
 
 void UIManager::Update() {
@@ -64,6 +74,7 @@ void UIManager::OnDestroy() {
     if (clickSoundId_ >= 0) system->onClickDelivered.Remove(clickSoundId_);
     system->typeSetSource = nullptr;
   }
+  if (UI_Upgrade* upgrade = ui_Upgrade.Get(); upgrade && goldInfoId_ >= 0) upgrade->UpdateGoldInfo.Remove(goldInfoId_);
   ComponentSingleton<UIManager>::OnDestroy();
 }
 
@@ -157,9 +168,7 @@ void UIManager::CalculateUIInfo(float activeHeight, engine::Vec2 screen) {
 }
 
 void UIManager::ResetStatics() {
-  curUIType = MAIN_SCREEN_TYPES;
-  width = height = 0;
-  hasInitUIAdapter = false;
+  engine::RuntimeState<Statics>() = Statics{};
 }
 
 engine::Vec3 UIManager::ChangeViewPosToUIPos(engine::Vec3 v) const {

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/RuntimeState.h"
 #include "game/flow/ScreenManager.h"
 #include "game/shared/ComponentSingleton.h"
 #include "game/shared/ScreenTypes.h"
@@ -20,6 +21,8 @@ class UIRoot;
 }  // namespace engine
 class UI_Popup;
 class UI_Menu;
+class UI_Upgrade;
+class UI_Guide;
 class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
@@ -62,24 +65,33 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   static constexpr int NORMAL_HEIGHT = 800;
   static constexpr int UILayers = 512;
 
+  // The values of the static fields below, one set per runtime.
+  struct Statics {
+    int curUIType = MAIN_SCREEN_TYPES;
+    int width = 0;
+    int height = 0;
+    bool hasInitUIAdapter = false;
+  };
   // The current screen-type set; buttons respond only while it shares a bit with theirs.
-  static inline int curUIType = MAIN_SCREEN_TYPES;
+  static inline engine::RuntimeField<&Statics::curUIType> curUIType;
   int CurUIType() const override { return curUIType; }
   // Size of the interface plane in interface units, computed once by CalculateUIInfo.
-  static inline int width = 0;
-  static inline int height = 0;
-  static inline bool hasInitUIAdapter = false;
+  static inline engine::RuntimeField<&Statics::width> width;
+  static inline engine::RuntimeField<&Statics::height> height;
+  static inline engine::RuntimeField<&Statics::hasInitUIAdapter> hasInitUIAdapter;
 
   // Saved sets of the dialogs opened above each other.
   std::vector<int> layerStack;
   // The screens, set when the scene is built.
   engine::Ref<UI_Menu> ui_Menu;
+  engine::Ref<UI_Upgrade> ui_Upgrade;
   engine::Ref<UI_DistanceSlider> ui_distanceSlider;
   engine::Ref<UI_Misc> ui_misc;
   engine::Ref<UI_Accounts> ui_Accounts;
   engine::Ref<UI_Popup> ui_Quit;
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
+  engine::Ref<UI_Guide> ui_Guide;
   engine::Ref<UI_Mission> ui_mission;
   engine::Ref<UI_Character> ui_character;
   engine::Ref<UI_Arrow> ui_arrow;
@@ -111,7 +123,8 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   // Computes the plane size once from the first root's height and the screen size.
   static void CalculateUIInfo();
   static void CalculateUIInfo(float activeHeight, engine::Vec2 screenPixels);
-  // Forgets the plane size and the current set (a new run, in tests).
+  // Forgets the plane size and the current set: a new run inside the same runtime (a new
+  // runtime starts with the defaults).
   static void ResetStatics();
 
   // World point → interface plane, through the main camera's viewport.
@@ -145,6 +158,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Provision<ScreenManager> provision_;
   engine::Provision<ScreenTypes> typesProvision_;
   int clickSoundId_ = -1;
+  int goldInfoId_ = -1;
   bool wasLoading_ = false;
   engine::Ref<engine::ui::UIRoot> hiddenRoot_;
 };

@@ -1,5 +1,6 @@
 #include "game/screens/UI_DistanceSlider.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/EventStream.h"
@@ -43,7 +44,8 @@ void UI_DistanceSlider::SetCurSlider(float distance) {
   if (bar) bar->SetValue(distance / static_cast<float>(sliderMaxValue));
   if (engine::GameObject* label = DistanceLabel.Get()) label->SetActive(!(bar && bar->Value() > 0.98f));
   if (updateSliderFrame == 1) {
-    if (engine::ui::UILabel* l = curDisLabel.Get()) l->SetText(std::to_string(static_cast<int>(distance)) + "m");
+    if (engine::ui::UILabel* l = curDisLabel.Get())
+      l->SetText(std::to_string(static_cast<long long>(std::clamp(distance, -1e9f, 1e9f))) + "m");
     updateSliderFrame = 0;
   } else {
     ++updateSliderFrame;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/host/NullHost.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "tests/game/host/BridgeFixture.h"
@@ -73,6 +74,9 @@ TEST_F(MyAnalyticsTest, StageNumbers) {
   EXPECT_EQ(MyAnalytics::GetStagelevel(-3), 0);
   EXPECT_EQ(MyAnalytics::GetStagelevel(3), 500);
   EXPECT_EQ(MyAnalytics::GetStagelevel(51), 61500);
+  // The next ball after the largest number does not exist: the stage saturates, not wraps.
+  engine::PlayerPrefs::SetInt("HasBallMaxID", 2147483647);
+  EXPECT_EQ(MyAnalytics::GetStage(), 2147483647);
 }
 
 struct UnlockCase {

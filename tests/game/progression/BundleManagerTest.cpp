@@ -40,25 +40,21 @@ class BundleManagerTest : public ::testing::Test {
     root = fs::temp_directory_path() / ("bundle_test_" + std::to_string(rd()));
     fs::create_directories(root / "profile");
     fs::create_directories(root / "assets");
+    // The profile folder is the program's; the asset folder and the bundle are the runtime's.
     savedProfile = engine::Paths::ProfileDir();
-    savedAssets = engine::Resources::AssetRoot();
     engine::Paths::SetProfileDir(root / "profile");
-    engine::Resources::SetAssetRoot(root / "assets");
-    BundleManager::UnloadDataBundle();
     runtime = std::make_unique<engine::Runtime>();
+    engine::Resources::SetAssetRoot(root / "assets");
     host = engine::GameObject::Create("Host")->AddComponent<Host>();
   }
   void TearDown() override {
     runtime.reset();
-    BundleManager::UnloadDataBundle();
-    BundleManager::IsCanUnloadBundle = true;
     engine::Paths::SetProfileDir(savedProfile);
-    engine::Resources::SetAssetRoot(savedAssets);
     fs::remove_all(root);
   }
   fs::path StoredBundle() { return root / "profile" / "ResData" / "Bundle" / "Data" / "Data.bundle"; }
 
-  fs::path root, savedProfile, savedAssets;
+  fs::path root, savedProfile;
   std::unique_ptr<engine::Runtime> runtime;
   Host* host = nullptr;
 };

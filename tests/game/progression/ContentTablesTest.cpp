@@ -16,11 +16,16 @@ namespace {
 // The tables shipped in assets/Data, loaded the way the game loads them.
 class ContentTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { DataManager::Clear(); }
+  // Every case starts from freshly loaded tables, whatever ran before it in this process.
+  void SetUp() override {
+    DataManager::Clear();
+    DataManager::InitData();
+  }
   void TearDown() override { DataManager::Clear(); }
 };
 
 TEST_F(ContentTablesTest, AllTablesLoadWithoutALogLine) {
+  DataManager::Clear();
   engine::LogCapture log;
   DataManager::InitData();
   EXPECT_NE(DataManager::GetBallDataById("1"), nullptr);
@@ -123,6 +128,7 @@ TEST_F(ContentTablesTest, MissingTablesAreRetriedOnTheNextLookUp) {
   const auto root = std::filesystem::temp_directory_path() / ("assets_" + std::to_string(rd()));
   std::filesystem::create_directories(root / "Data");
   engine::Resources::SetAssetRoot(root);
+  DataManager::Clear();
   {
     engine::LogCapture log;
     DataManager::InitData();

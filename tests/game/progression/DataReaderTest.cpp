@@ -142,6 +142,65 @@ TEST(DataReaderTest, BadCellsAreLoggedAndZeroed) {
   EXPECT_EQ(log.Lines().size(), 4u);
 }
 
+// NaN and infinities are no value of any number column: the row keeps the field's default.
+TEST(DataReaderTest, NaNAndInfinitiesAreRefusedInEveryNumberColumn) {
+  engine::LogCapture log;
+  auto rows = Parse("*,ID,Count,Weight\n*,1,nan,inf\n*,2,-inf,1e39\n*,3,+inf,NaN\n");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) {
+    EXPECT_EQ(row->Count, 5) << row->ID;
+    EXPECT_EQ(row->Weight, 1.5f) << row->ID;
+  }
+  EXPECT_TRUE(log.Contains("error datafile=TestTable line 2 column 3 (Count): 'nan' is not a number (NaN)"));
+  EXPECT_TRUE(log.Contains("error datafile=TestTable line 2 column 4 (Weight): 'inf' is infinite"));
+  EXPECT_TRUE(log.Contains("line 3 column 4 (Weight): '1e39' is too large for its column"));
+  EXPECT_EQ(log.Lines().size(), 6u);
+}
+
+// The shipped tables' columns carry the range an honest table stays in; a cell outside it (a
+// ball scale of 1e30 made the ball invisible) is refused with its line and column, and the row
+// keeps the field's default.
+TEST(DataReaderTest, AbsurdNumbersAreRefusedWithTheirLineAndColumn) {
+  const char* header = "*,ID,Name,ColliderType,BallPos,BallRot,BallSca,BallStartPos,LightFlag\n";
+  const struct {
+    const char* row;
+    const char* message;
+  } cases[] = {
+      {"*,1,Ball_1,0,0#0#0,0#0#0,1e30#100#100,0#0#0,0",
+       "line 2 column 7 (BallSca): '1e30#100#100' part '1e30' is outside 1..10000"},
+      {"*,1,Ball_1,0,0#0#0,0#0#0,0#0#0,0#0#0,0", "column 7 (BallSca): '0#0#0' part '0' is outside 1..10000"},
+      {"*,1,Ball_1,0,0#0#0,0#0#0,100#nan#100,0#0#0,0", "(BallSca): '100#nan#100' part 'nan' is not a number (NaN)"},
+      {"*,1,Ball_1,0,0#0#0,0#0#0,100##100,0#0#0,0", "(BallSca): '100##100' part '' is not a whole number"},
+      {"*,1,Ball_1,0,99999999#0#0,0#0#0,100#100#100,0#0#0,0", "column 5 (BallPos): '99999999#0#0' part"},
+      {"*,1,Ball_1,0,0#0#0,0#36001#0,100#100#100,0#0#0,0", "column 6 (BallRot): '0#36001#0' part '36001'"},
+      {"*,1,Ball_1,1e9,0#0#0,0#0#0,100#100#100,0#0#0,0", "column 4 (ColliderType): '1e9' is outside 0..100"},
+      {"*,1,Ball_1,0,0#0#0,0#0#0,100#100#100,0#0#0,2", "column 9 (LightFlag): '2' is outside 0..1"},
+      {"*,1,Ball_1,2.5,0#0#0,0#0#0,100#100#100,0#0#0,0", "column 4 (ColliderType): '2.5' is not a whole number"},
+  };
+  for (const auto& c : cases) {
+    engine::LogCapture log;
+    auto rows = DataReader::ParseTable<BallData>(std::string(header) + c.row + "\n", "BallData");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->Name, "Ball_1");                    // the rest of the row is read
+    EXPECT_EQ(rows[0]->GetBallSca(), engine::Vec3(1.0f));  // the default scale, never 0 or 1e28
+    ASSERT_EQ(log.Lines().size(), 1u) << c.row;
+    EXPECT_EQ(log.Lines()[0].text.rfind("error datafile=BallData line 2 column ", 0), 0u) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains(c.message)) << log.Lines()[0].text;
+    EXPECT_EQ(rows[0]->ColliderType, 0);
+    EXPECT_EQ(rows[0]->LightFlag, 0);
+  }
+  // A refused mission list keeps its default: no tiers rather than a billion-gold one.
+  engine::LogCapture log;
+  auto missions = DataReader::ParseTable<MissionData>(
+      "*,ID,Type,Stars,Target,RewardValue\n*,7,99,3,1#2#3,10#20#3000000000\n", "MissionData");
+  ASSERT_EQ(missions.size(), 1u);
+  EXPECT_EQ(missions[0]->Type, 0);
+  EXPECT_TRUE(missions[0]->GetRewardValue().empty());
+  EXPECT_EQ(missions[0]->GetTarget(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(log.Contains("column 3 (Type): '99' is outside 0..34"));
+  EXPECT_TRUE(log.Contains("column 6 (RewardValue): '10#20#3000000000' part '3000000000'"));
+}
+
 TEST(DataReaderTest, ShortAndLongRows) {
   auto rows = Parse("*,ID,Name,Count\n*,1\n*,2,Two,3,extra,cells\n");
   ASSERT_EQ(rows.size(), 2u);

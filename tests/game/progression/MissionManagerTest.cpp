@@ -20,7 +20,6 @@ class MissionManagerTest : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    savedRoot = engine::Resources::AssetRoot();
     std::filesystem::create_directories(dir / "assets" / "Data");
     std::ofstream(dir / "assets" / "Data" / "MissionData.txt")
         << "*,ID,Name,Type,Desc,Stars,Target,RewardValue,Sort\n"
@@ -33,16 +32,8 @@ class MissionManagerTest : public ProfileTest {
            "*,m32,A#B#C,32,\"Tutorial {0}\",3,1#1#1,10#20#30,7\n"
            "*,m13,A#B#C,13,\"Cars {0}\",5,1#2,10#20,8\n";
     engine::Resources::SetAssetRoot(dir / "assets");
-    DataManager::Clear();
-    runtime = std::make_unique<engine::Runtime>();
     missions = engine::GameObject::Create("GameController")->AddComponent<MissionManager>();
     missions->onMissionReminder.Add([this](bool on) { reminders += on ? 1 : 0; });
-  }
-  void TearDown() override {
-    runtime.reset();
-    engine::Resources::SetAssetRoot(savedRoot);
-    DataManager::Clear();
-    ProfileTest::TearDown();
   }
 
   // One kick with these per-kick events, then the result dialog closes.
@@ -51,8 +42,6 @@ class MissionManagerTest : public ProfileTest {
     missions->reset();
   }
 
-  std::filesystem::path savedRoot;
-  std::unique_ptr<engine::Runtime> runtime;
   MissionManager* missions = nullptr;
   int reminders = 0;
 };

@@ -4,6 +4,8 @@
 #include "ProfileFixture.h"
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 using engine::PlayerPrefs;
 using PPM = PlayerPrefsManager;
 
@@ -311,6 +313,116 @@ TEST_F(PlayerPrefsManagerTest, GarbageProfileIsMovedAsideAndTheGameStartsFresh) 
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().filename().string().starts_with("profile.db.corrupt-")) ++moved;
   EXPECT_EQ(moved, 1);
+}
+
+// Hand-edited numbers used as stored paid negative gold (a strength of 1e9) or stopped the game
+// on an overflow; the profile's open reads each into its range, once, with a log line for each
+// value it changed, and leaves honest values alone.
+TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfileOpens) {
+  const auto file = dir / "profile.db";
+  const struct {
+    const char* key;
+    const char* type;
+    const char* stored;
+    const char* read;  // as text, after the open
+    bool changed = true;
+  } cases[] = {
+      {"Stength_Level", "int", "1000000000", "1000"},
+      {"Speed_Level", "int", "-100", "1"},
+      {"Elasticity_Level", "int", "0", "1"},
+      {"Gold_Level", "int", "-2147483648", "1"},
+      {"GoldLong", "string", "'-5'", "0"},
+      {"Gold", "int", "-7", "0"},
+      {"MaxDistance", "int", "2147483647", "10000000"},
+      {"MaxDistanceX", "float", "-1e30", "-10000000"},
+      {"HasBallMaxID", "int", "2147483647", "1000"},
+      {"CurrentArrow", "int", "99", "0"},  // a choice outside its list reads as the first
+      {"CurCharacter", "int", "-4", "0"},
+      {"CharacterState3", "int", "7", "0"},  // locked, not owned
+      {"ArrowValue", "int", "-1", "1"},
+      {"missionvalue4", "int", "-3", "0"},
+      {"missionstate4", "int", "1000", "4"},  // the mission of kind 4 has four stages
+      {"TargetMissionValue", "int", "-1", "0"},
+      {"CurFreeUpgradeTime", "int", "-2147483648", "-1000000000"},
+      {"RateCount", "int", "2147483647", "15"},
+      {"LastOfflineTime", "string", "'-9223372036854775808'", "0"},
+      {"BonusTime", "string", "'9223372036854775807'", "315537897599"},
+      {"BonusCount", "int", "-9", "-1"},
+      // Honest values stay as they are, without a word.
+      {"CharacterState2", "int", "1", "1", false},
+      {"MaxDistanceY", "float", "0.5", "0.5", false},
+      {"missionvalue7", "int", "12345", "12345", false},
+      {"CurBall", "int", "3", "3", false},
+  };
+  std::string sql(
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+      "('int','float','string')), value NOT NULL);"
+      "INSERT INTO prefs VALUES('HasInit','int',1);");
+  for (const auto& c : cases)
+    sql += std::string("INSERT INTO prefs VALUES('") + c.key + "','" + c.type + "'," + c.stored + ");";
+  Query(file, sql);
+  engine::LogCapture log;
+  ASSERT_TRUE(PPM::OpenProfile(dir));
+  for (const auto& c : cases) {
+    std::string read = std::string(c.type) == "string"  ? PlayerPrefs::GetString(c.key)
+                       : std::string(c.type) == "float" ? fmt::format("{}", PlayerPrefs::GetFloat(c.key))
+                                                        : std::to_string(PlayerPrefs::GetInt(c.key));
+    EXPECT_EQ(read, c.read) << c.key;
+    EXPECT_EQ(log.Count(std::string("profile key \"") + c.key + "\" held "), c.changed ? 1 : 0) << c.key;
+  }
+  EXPECT_EQ(log.Lines().size(), 21u);
+  EXPECT_TRUE(Files("profile.db.unreadable-").empty());  // all of them could be read
+  EXPECT_EQ(PPM::All_Level(), 1002);
+  // The changes are values like any other: written by the next save.
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key='Stength_Level'"), std::vector<std::string>{"1000"});
+
+  // The ball in play is one of the table's (70) and one of those unlocked.
+  for (auto [highest, expected] : {std::pair{5, 5}, std::pair{500, 70}}) {
+    PlayerPrefs::SetInt("HasBallMaxID", highest);
+    PlayerPrefs::SetInt("CurBall", 2147483647);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PPM::OpenProfile(dir));
+    EXPECT_EQ(PPM::CurBall(), expected) << highest;
+  }
+}
+
+// A value that cannot be read at all reads as its default and is overwritten at the next save;
+// the profile as it was is kept first, once.
+TEST_F(PlayerPrefsManagerTest, UnreadableValuesAreKeptInACopyBeforeTheyReadAsDefault) {
+  const auto file = dir / "profile.db";
+  const struct {
+    const char* name;
+    std::string value;  // of GoldLong
+  } cases[] = {
+      {"letters", "abc"},
+      {"20 digits", "99999999999999999999"},
+      {"50 MB of text", std::string(50 << 20, '7') + "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::Close();
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry.path());
+    Query(file,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+          "('int','float','string')), value NOT NULL);"
+          "INSERT INTO prefs VALUES('HasInit','int',1),('Speed_Level','string','fast'),"
+          "('GoldLong','string','" +
+              c.value + "')");
+    engine::LogCapture log;
+    ASSERT_TRUE(PPM::OpenProfile(dir));
+    EXPECT_EQ(PPM::Gold(), 0);
+    EXPECT_EQ(PPM::Speed_Level(), 1);
+    const auto copies = Files("profile.db.unreadable-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(log.Count("cannot be read"), 2);
+    EXPECT_EQ(log.Count(copies[0].string()), 2);
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 400u);  // 50 MB are not logged
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key='GoldLong'"), std::vector<std::string>{"0"});
+    EXPECT_EQ(Query(copies[0], "SELECT length(value) FROM prefs WHERE key='GoldLong'"),
+              std::vector<std::string>{std::to_string(c.value.size())});
+  }
 }
 
 // The sqlite3 shell sees the same profile (when the shell is installed).

@@ -9,19 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RuntimeTest.h"
 #include "engine/core/EventStream.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/progression/PlayerPrefsManager.h"
 
-// A store that starts empty and in memory, a private folder for profile files, and the events the
-// profile emits while the test runs.
-class ProfileTest : public ::testing::Test {
+// A runtime of its own (so a store that starts empty and in memory, and seams with no hooks), a
+// private folder for profile files, and the events the profile emits while the test runs.
+class ProfileTest : public RuntimeTest {
  protected:
   void SetUp() override {
-    engine::PlayerPrefs::Close();
-    PlayerPrefsManager::onBallFirstWin.Clear();
-    PlayerPrefsManager::onGoldIncreased.Clear();
-    PlayerPrefsManager::onUpgradeGuideDone.Clear();
+    RuntimeTest::SetUp();
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("profile_test_" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
@@ -29,7 +27,7 @@ class ProfileTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::EventStream::OnEvent().Remove(eventHandler);
-    engine::PlayerPrefs::Close();
+    RuntimeTest::TearDown();  // saves and closes any profile file the test opened
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -57,6 +55,16 @@ class ProfileTest : public ::testing::Test {
     sqlite3_free(error);
     sqlite3_close(db);
     return rows;
+  }
+
+  // Files of the profile folder whose names start with `prefix`, journals left out.
+  std::vector<std::filesystem::path> Files(const std::string& prefix) const {
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (std::string name = entry.path().filename().string();
+          name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        out.push_back(entry.path());
+    return out;
   }
 
   std::filesystem::path dir;

@@ -4,6 +4,7 @@
 // at x = ±560, and the game controller, swing controller and ball wired the way the game scene
 // wires them. Header-only, shared by the ball's tests and benchmarks.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,14 +95,15 @@ inline TestGround BuildTestGround(float roadLength = 6000.0f) {
 // quality manager.
 class KickScene {
  public:
-  explicit KickScene(uint32_t seed = 7) {
-    engine::PlayerPrefs::Close();
+  // `configure` runs in the new runtime once its content and tables are there, before anything is
+  // built (launch options, profile keys, a template replaced).
+  explicit KickScene(uint32_t seed = 7, const std::function<void()>& configure = {}) {
+    // The runtime first: the profile, the random sequence, the content and the tables are its.
+    runtime = std::make_unique<engine::Runtime>();
     engine::Random::InitState(seed);
     content::RegisterAll();
     DataManager::InitData();
-    GameController::gameState = GameState::Normal;
-    engine::Time::SetTimeScale(1.0f);
-    runtime = std::make_unique<engine::Runtime>();
+    if (configure) configure();
     ground = BuildTestGround();
     {
       engine::BuildScope scope;
@@ -125,8 +127,6 @@ class KickScene {
   ~KickScene() {
     engine::EventStream::OnEvent().Remove(events);
     runtime.reset();
-    engine::PlayerPrefs::Close();
-    GameController::gameState = GameState::Normal;
   }
 
   std::vector<nlohmann::json> EventsOf(const std::string& kind) const {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace {
@@ -44,8 +45,10 @@ int Pref(const std::filesystem::path& db, const std::string& key) {
 TEST(CourseGame, TwentyKicksDownTheCourse) {
   const auto dir = FreshDir("course-kicks");
   { std::ofstream(dir / "script.txt") << Script(); }
-  const GameRun run = RunGame({"--headless", "--profile", (dir / "profile").string(), "--seed", "7", "--script",
-                               (dir / "script.txt").string(), "--events", (dir / "events.jsonl").string()},
+  // Past the first-run tutorial, with no host: no interstitial advert takes a tap.
+  WritePastTutorialProfile(dir / "profile");
+  const GameRun run = RunGame({"--headless", "--host", "none", "--profile", (dir / "profile").string(), "--seed", "7",
+                               "--script", (dir / "script.txt").string(), "--events", (dir / "events.jsonl").string()},
                               dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto events = ReadEvents(dir / "events.jsonl");

@@ -30,16 +30,15 @@ using engine::GameObject;
 
 class CourseContent : public ::testing::Test {
  protected:
-  void Build() {
+  // The course of a fresh kick scene; `quality` is the launch option of that scene's runtime.
+  void Build(const char* quality = nullptr) {
     scene = std::make_unique<balltest::KickScene>();
+    if (quality) engine::LaunchOptions::Current().quality = quality;
     world = GameObject::Create("World", scene->runtime->Scenes().ActiveScene());
     road = content::BuildCourse(world)->GetComponent<RoadManager>();
     scene->runtime->RunFrames(2);
   }
-  void TearDown() override {
-    scene.reset();
-    engine::LaunchOptions::Current().quality.reset();
-  }
+  void TearDown() override { scene.reset(); }
   std::unique_ptr<balltest::KickScene> scene;
   GameObject* world = nullptr;
   RoadManager* road = nullptr;
@@ -105,7 +104,7 @@ TEST_F(CourseContent, WallsCloudsSkyAndTemplates) {
   EXPECT_FLOAT_EQ(border->Find("Collider_R")->LocalPosition().x, 560.0f);
   EXPECT_GE(road->moveCloudArray.size(), 8u);
   for (auto& cloud : road->moveCloudArray) EXPECT_NEAR(cloud->transform().LocalPosition().y, 80.0f, 20.0f + 1e-3f);
-  auto sky = engine::RenderSettings::skybox;
+  std::shared_ptr<engine::Material> sky = engine::RenderSettings::skybox;
   ASSERT_TRUE(sky);
   EXPECT_EQ(road->weatherMat, sky);
   for (const char* tex : {"_FrontTex", "_RightTex", "_BackTex"}) EXPECT_TRUE(sky->GetTexture(tex)) << tex;
@@ -117,8 +116,7 @@ TEST_F(CourseContent, WallsCloudsSkyAndTemplates) {
 }
 
 TEST_F(CourseContent, LowQualityLaysThreePiecesWithoutDetailObjects) {
-  engine::LaunchOptions::Current().quality = "low";
-  Build();
+  Build("low");
   EXPECT_EQ(road->ROAD_TYPE, 3);
   EXPECT_FLOAT_EQ(road->SUM_LENGTH_OF_ONE_TURN, 751.82f);
   EXPECT_EQ(GameObject::Find("Road_3"), nullptr);

@@ -36,13 +36,11 @@
 namespace {
 
 TEST(GameSceneCourse, ATapKicksTheCameraFollowsAndTheResetPutsTheWorldBack) {
-  engine::PlayerPrefs::Close();
+  // A fresh world: an empty profile, the game state Normal; its seed, content and tables.
+  auto runtime = std::make_unique<engine::Runtime>();
   engine::Random::InitState(5);
   content::RegisterAll();
   DataManager::InitData();
-  GameController::gameState = GameState::Normal;
-  engine::Time::SetTimeScale(1.0f);
-  auto runtime = std::make_unique<engine::Runtime>();
   engine::Scene& scene = runtime->Scenes().ActiveScene();
   PlayerPrefsManager::SetGuide_Swing(false);
   PlayerPrefsManager::SetMaxDistance(400);

@@ -56,6 +56,7 @@ class CourseRender : public testgl::SharedWindowSuite {
     SharedWindowSuite::SetUp();
     if (IsSkipped()) return;
     scene = std::make_unique<balltest::KickScene>();
+    if (quality) engine::LaunchOptions::Current().quality = quality;
     renderer = scene->runtime->AddSystem(std::make_unique<engine::Renderer>([] { return window_->DrawableSize(); }));
     engine::Scene& active = scene->runtime->Scenes().ActiveScene();
     content::BuildLighting();
@@ -70,11 +71,7 @@ class CourseRender : public testgl::SharedWindowSuite {
     scene->ball->ResetBallState();
     scene->runtime->RunFrames(2);
   }
-  void TearDown() override {
-    scene.reset();
-    engine::RenderSettings::Reset();
-    engine::Shader::ClearGlobals();
-  }
+  void TearDown() override { scene.reset(); }
   Frame Shot(const std::string& name) {
     scene->runtime->RunFrames(1);
     Frame f;
@@ -100,6 +97,8 @@ class CourseRender : public testgl::SharedWindowSuite {
     EXPECT_LE(renderer->LastFrameStats().drawCalls, 120) << what;
   }
 
+  // The launch option of the scene's runtime (null: detected).
+  const char* quality = nullptr;
   std::unique_ptr<balltest::KickScene> scene;
   engine::Renderer* renderer = nullptr;
   engine::GameObject* world = nullptr;
@@ -253,14 +252,7 @@ namespace {
 // The same course at low quality: three pieces, no detail objects, near scenery culled at 200 m.
 class CourseRenderLow : public CourseRender {
  protected:
-  void SetUp() override {
-    engine::LaunchOptions::Current().quality = "low";
-    CourseRender::SetUp();
-  }
-  void TearDown() override {
-    CourseRender::TearDown();
-    engine::LaunchOptions::Current().quality.reset();
-  }
+  CourseRenderLow() { quality = "low"; }
 };
 
 TEST_F(CourseRenderLow, TheShortLoopStillLooksFinished) {

@@ -316,7 +316,7 @@ TEST_F(RoadWindow, TheSkyScrollsAndIsLeftUntouchedWhenTheRoadGoes) {
   EXPECT_NEAR(sky->GetTextureOffset("_RightTex").x, 0.003f, 1e-4f);
   engine::DestroyImmediate(&road->gameObject());
   EXPECT_EQ(sky->GetTextureOffset("_FrontTex"), engine::Vec2(0.0f));
-  engine::RenderSettings::skybox.reset();
+  engine::RenderSettings::skybox = nullptr;
 }
 
 }  // namespace

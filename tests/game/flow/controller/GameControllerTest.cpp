@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -103,6 +104,25 @@ TEST_F(Controller, UnlockQueueTakesConsecutiveBallsUpToTheRecord) {
   }
 }
 
+// The ball screen opens the upgrade tutorial that waited for an unlock when it closes; with no ball
+// screen the unlock is stored at once and the tutorial follows at once.
+TEST_F(Controller, AnUnlockWithoutABallScreenOpensTheWaitingUpgradeTutorial) {
+  auto* guide = fakes::Make<fakes::FakeTutorial>("UI_Guide");
+  ASSERT_FALSE(gc->upgradeGuide.Empty()) << "installed at start while the upgrade tutorial is pending";
+  PlayerPrefsManager::SetMaxDistance(320);  // ball 2 is due
+  ASSERT_TRUE(gc->CheckCanUnlock());
+  gc->UnlockBall();  // the ball screen shows it; the tutorial waits for it to close
+  EXPECT_EQ(balls->presented, std::vector<int>{2});
+  EXPECT_EQ(guide->Count("ShowUpgradeGuide"), 0);
+  Destroy(balls);
+  Frames(1);
+  PlayerPrefsManager::SetMaxDistance(600);  // ball 3
+  ASSERT_TRUE(gc->CheckCanUnlock());
+  gc->UnlockBall();
+  EXPECT_TRUE(PlayerPrefsManager::GetHasBall(3));
+  EXPECT_EQ(guide->Count("ShowUpgradeGuide"), 1);
+}
+
 TEST_F(Controller, NextUnlockDistanceComesFromTheRecordAlone) {
   PlayerPrefsManager::SetMaxDistance(0);
   EXPECT_EQ(gc->UpdateUnlockDistance(), 300);
@@ -152,6 +172,17 @@ TEST_F(Controller, OfferCountdownRunsOnEveryReset) {
   gc->GameReset(false);
   EXPECT_EQ(gc->FreeUpgradeTime, before - 1);
   EXPECT_EQ(PlayerPrefsManager::CurFreeUpgradeTime(), before - 1);
+}
+
+// Countdowns that keep falling stop at the smallest int instead of wrapping to the largest.
+TEST_F(Controller, CountdownsStopAtTheSmallestInt) {
+  gc->FreeUpgradeTime = INT_MIN;
+  gc->RefershAdUpgradeTime();
+  EXPECT_EQ(gc->FreeUpgradeTime, INT_MIN);
+  PlayerPrefsManager::SetHasRate(true);
+  PlayerPrefsManager::SetRateCount(INT_MIN);
+  EXPECT_FALSE(gc->CheckWillShowRate());
+  EXPECT_EQ(PlayerPrefsManager::GetRateCount(), INT_MIN);
 }
 
 TEST_F(Controller, RatingPromptComesAfterTheFifteenthResetOnce) {
@@ -206,6 +237,16 @@ TEST_F(Controller, OfflineEarningsFollowTheTimeAway) {
       }
     }
   }
+}
+
+// A stamp at the smallest 64-bit value cannot be subtracted from the present: nothing is paid.
+TEST_F(Controller, AStampAtTheSmallestValuePaysNothing) {
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  Clock::Pin(1'800'000'000.0);
+  PlayerPrefsManager::SetLastOfflineTime(INT64_MIN);
+  gc->OfflineCaluetateAndShow();
+  EXPECT_TRUE(dialog->filled.empty());
+  EXPECT_FALSE(gc->isOffline);
 }
 
 TEST_F(Controller, NoOfflineEarningsWhileTheUpgradeTutorialIsPending) {

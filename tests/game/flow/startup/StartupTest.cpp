@@ -13,16 +13,12 @@
 
 using namespace engine;
 
+// Each test's runtime starts with an empty profile, the figure at 0 and the splash not yet gone.
 class Startup : public RuntimeTest {
  protected:
-  static void SetUpTestSuite() {
-    SceneManager::Register("TestGame", 1, [](Scene& scene) { GameObject::Create("GameWorld", scene); });
-  }
   void SetUp() override {
     RuntimeTest::SetUp();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UI_Loading::curprogress = 0;
+    SceneManager::Register("TestGame", 1, [](Scene& scene) { GameObject::Create("GameWorld", scene); });
   }
   GameInitiate* MakeStart(engine::ui::UIProgressBar** barOut = nullptr) {
     auto* object = GameObject::Create("GameInitiate");

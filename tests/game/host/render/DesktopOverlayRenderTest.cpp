@@ -35,6 +35,7 @@ class DesktopOverlayRenderTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << why;
     dir_ = std::filesystem::temp_directory_path() / ("longshot-host-render-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
+    savedProfile_ = engine::Paths::ProfileDir();
     runtime_ = std::make_unique<engine::Runtime>();
     renderer_ = runtime_->AddSystem(std::make_unique<engine::Renderer>([this] { return window_->DrawableSize(); }));
     window_->PumpEvents(runtime_->GetInput());
@@ -55,7 +56,7 @@ class DesktopOverlayRenderTest : public ::testing::Test {
     Platform::ResetState();
     runtime_.reset();
     window_.reset();
-    engine::Clock::Reset();
+    engine::Paths::SetProfileDir(savedProfile_);  // the program's, which a test may have moved
     std::filesystem::remove_all(dir_);
   }
   void Run(double seconds) {
@@ -83,7 +84,7 @@ class DesktopOverlayRenderTest : public ::testing::Test {
   engine::Renderer* renderer_ = nullptr;
   DesktopHost* host_ = nullptr;
   Platform* bridge_ = nullptr;
-  std::filesystem::path dir_;
+  std::filesystem::path dir_, savedProfile_;
 };
 
 TEST_F(DesktopOverlayRenderTest, SplashThenAdvertThenBannerAndToast) {

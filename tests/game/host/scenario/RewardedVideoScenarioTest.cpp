@@ -57,8 +57,8 @@ class RewardedVideoScenario : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() / ("longshot-host-scenario-" + std::to_string(::getpid()) + "-" +
                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
+    savedProfile = engine::Paths::ProfileDir();
     ASSERT_TRUE(engine::Paths::SetProfileDir(dir));
-    engine::PlayerPrefs::DeleteAll();
     runtime = std::make_unique<engine::Runtime>();
     engine::Clock::Pin(1773144000.0);
     Platform::ResetState();
@@ -72,9 +72,8 @@ class RewardedVideoScenario : public ::testing::Test {
   }
   void TearDown() override {
     engine::EventStream::CloseFile();
-    Platform::ResetState();
     runtime.reset();
-    engine::Clock::Reset();
+    engine::Paths::SetProfileDir(savedProfile);
     std::filesystem::remove_all(dir);
   }
   // Plays the script to its end; returns the driver's exit code.
@@ -108,7 +107,7 @@ class RewardedVideoScenario : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir;
+  std::filesystem::path dir, savedProfile;
   std::unique_ptr<engine::Runtime> runtime;
   VideoAsker* asker = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
+#include "engine/render/WorldBend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "game/character/PlayerAnimator.h"
@@ -94,7 +95,8 @@ TEST_F(CameraRig, TheRigIsWiredToTheGameAndTheBall) {
 
 TEST_F(CameraRig, TheCameraAngleRatioIsPublished) {
   EXPECT_NEAR(cam->EularRatio(), std::cos(glm::radians(34.0f)) * 1.5f, 1e-4f);
-  EXPECT_NEAR(engine::Shader::GetGlobalFloat("_EularRatio"), 1.2435f, 1e-3f);
+  EXPECT_NEAR(engine::WorldBend::Strength(), 1.2435f, 1e-3f);
+  EXPECT_FLOAT_EQ(engine::WorldBend::Distance(), 58.0f);
   root->transform().SetLocalEulerAngles({65, 0, 0});
   EXPECT_NEAR(cam->EularRatio(), 0.0f, 1e-6f);
 }

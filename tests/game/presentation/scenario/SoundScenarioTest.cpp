@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 #include "engine/audio/AudioClip.h"
 
@@ -50,8 +51,10 @@ int Sounds(const std::vector<nlohmann::json>& events, const std::string& name) {
 TEST(SoundScenario, EveryKickPlaysItsEffectsAndTheMusicFadesOutAndBackIn) {
   const fs::path dir = FreshDir("longshot-sound");
   { std::ofstream(dir / "script.txt") << Kicks(20); }
-  const GameRun run = RunGame({"--headless", "--profile", (dir / "profile").string(), "--seed", "7", "--script",
-                               (dir / "script.txt").string(), "--events", (dir / "events.jsonl").string()},
+  // Past the first-run tutorial, with no host: no interstitial advert takes a tap.
+  WritePastTutorialProfile(dir / "profile");
+  const GameRun run = RunGame({"--headless", "--host", "none", "--profile", (dir / "profile").string(), "--seed", "7",
+                               "--script", (dir / "script.txt").string(), "--events", (dir / "events.jsonl").string()},
                               dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<nlohmann::json> events = ReadEvents(dir / "events.jsonl");

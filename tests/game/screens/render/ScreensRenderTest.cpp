@@ -40,12 +40,9 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     std::string why;
     window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
     if (!window_) GTEST_SKIP() << "no display: " << why;
-    content::RegisterAll();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
+    // A fresh world (empty profile, the screens' defaults) with the game's content.
     runtime_ = std::make_unique<Runtime>();
+    content::RegisterAll();
     window_->PumpEvents(runtime_->GetInput());
     const glm::ivec2 size = window_->DrawableSize();
     runtime_->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
@@ -62,7 +59,6 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
   void TearDown() override {
     runtime_.reset();
     window_.reset();
-    UIManager::ResetStatics();
   }
   void Render(int frames) {
     for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);
@@ -115,6 +111,10 @@ TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
 // a reached tier's claim button in the palette's green.
 TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
   content::BuildLighting();
+  // Past the first-run tutorial, which keeps the mission screen shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
   PlayerPrefsManager::SetMissionValue(GameDefine::HIT_BALL, 10);
   Render(2);  // the interface's first frame photographs the characters
   manager_->ui_mission->PopupShow(nullptr);

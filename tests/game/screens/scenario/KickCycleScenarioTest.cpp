@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,9 @@ class KickCycles : public ::testing::Test {
   fs::path dir = FreshDir("longshot-ui");
   void TearDown() override { fs::remove_all(dir); }
 
+  // A profile past the tutorials (the first-run tutorial has its own scenario), with 300 gold.
   GameRun Run(const std::string& script, const std::string& host, const std::string& events) {
+    WritePastTutorialProfile(dir / "profile");
     std::ofstream(dir / "script.txt") << script;
     return RunGame({"--headless", "--profile", (dir / "profile").string(), "--seed", "7", "--host", host, "--script",
                     (dir / "script.txt").string(), "--events", (dir / events).string()},
@@ -53,14 +56,16 @@ class KickCycles : public ::testing::Test {
 };
 
 TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
-  const std::string script =
-      "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") + Cycle("collectButton") + "wait 1\nquit\n";
+  // Past the tutorial the adverts are paced: the second single collection, more than 30 s after
+  // the start, is followed by the desktop host's interstitial, which takes taps until it closes.
+  const std::string script = "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") +
+                             "until host advertClosed timeout 20\n" + Cycle("collectButton") + "wait 1\nquit\n";
   GameRun run = Run(script, "desktop", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::vector<nlohmann::json> events = ReadEvents(dir / "events.jsonl");
   long long balance = -1;
-  int levelStarts = 0, lands = 0, doubles = 0, kicks = 0, dialogShown = 0, dialogHidden = 0;
+  int levelStarts = 0, lands = 0, doubles = 0, kicks = 0, dialogShown = 0, dialogHidden = 0, interstitials = 0;
   std::vector<int> levelStartsPerCycle(1, 0);
   for (const auto& e : events) {
     const std::string kind = e["kind"];
@@ -71,6 +76,8 @@ TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
       kicks += source == "kick";
     } else if (kind == "land") {
       ++lands;
+    } else if (kind == "analytics" && e["name"] == "Ads1_show") {
+      ++interstitials;
     } else if (kind == "analytics" && e["title"] == "Level" && e["name"] == "level_Start") {
       ++levelStarts;
       ++levelStartsPerCycle.back();
@@ -86,9 +93,10 @@ TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
   EXPECT_EQ(doubles, 1);
   EXPECT_EQ(kicks, 2);
   EXPECT_EQ(levelStarts, 3);
+  EXPECT_EQ(interstitials, 1) << "none after the doubled result";
   // Once a cycle: nothing before the first kick, one in each of the three.
   EXPECT_EQ(levelStartsPerCycle, (std::vector<int>{0, 1, 1, 1}));
-  // The first-run set-up gives 300; every later change of the gold is in the stream.
+  // The profile starts with 300; every later change of the gold is in the stream.
   long long later = 0;
   for (const auto& e : events)
     if (e["kind"] == "gold" && e["source"] != "init") later += e["delta"].get<long long>();

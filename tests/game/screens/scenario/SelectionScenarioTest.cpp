@@ -86,8 +86,8 @@ TEST_F(SelectionScenario, AProfileWithChoicesOutOfRangePlaysWithTheFirstOnes) {
     for (size_t at = run.err.find(text); at != std::string::npos; at = run.err.find(text, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("CurCharacter 99 is out of range"), 1) << run.err;
-  EXPECT_EQ(count("CurrentArrow -1 is out of range"), 1) << run.err;
+  EXPECT_EQ(count("profile key \"CurCharacter\" held 99"), 1) << run.err;
+  EXPECT_EQ(count("profile key \"CurrentArrow\" held -1"), 1) << run.err;
   EXPECT_EQ(Stored("CurCharacter"), 0);
   EXPECT_EQ(Stored("CurrentArrow"), 0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "RuntimeTest.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -81,6 +84,22 @@ TEST_F(Counter, ARollPastAMillionSwitchesToK) {
   EXPECT_EQ(label->Text(), "1050k");
   counter.LabelCounterUpdate(1.0f);
   EXPECT_EQ(label->Text(), "1500k");
+}
+
+// At the largest gold the roll's difference did not fit 64 bits (the counter stopped on an
+// overflow); it rolls in doubles and lands on the balance itself.
+TEST_F(Counter, RollsAtTheLargestGoldLandOnTheBalance) {
+  Label_Counter counter(label);
+  counter.SetValueDirectly(INT64_MAX);
+  counter.SetLabelChangeEffect(INT64_MAX - 1, 1.0f);
+  counter.LabelCounterUpdate(0.5f);
+  counter.LabelCounterUpdate(1.0f);
+  EXPECT_EQ(label->Text(), std::to_string((INT64_MAX - 1) / 1000) + "k");
+  counter.SetValueDirectly(INT64_MIN);
+  counter.SetLabelChangeEffect(INT64_MAX, 1.0f);
+  counter.LabelCounterUpdate(0.999f);
+  counter.LabelCounterUpdate(1.0f);
+  EXPECT_EQ(label->Text(), std::to_string(INT64_MAX / 1000) + "k");
 }
 
 TEST_F(Counter, ADelayedUpdateRollsToTheGoldReadWhenTheDelayEnds) {

@@ -15,6 +15,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIPanelFit.h"
 #include "game/screens/UI_Accounts.h"
@@ -42,13 +43,12 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
   ui::UIRoot* root = nullptr;
 
   void SetUp() override {
+    RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
-    RuntimeTest::SetUp();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
-    GameController::gameState = GameState::Normal;
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     runtime->GetInput().SetScreenSize(GetParam());
     {
       BuildScope scope;
@@ -60,10 +60,6 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
       manager = content::BuildGameInterface(rootObject)->GetComponent<UIManager>();
     }
     Frames(2);
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    UIManager::ResetStatics();
   }
   // The bounds of every active widget under an object (itself included).
   Box Bounds(const char* name) {
@@ -120,6 +116,24 @@ TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
       }
     }
   }
+}
+
+TEST_P(Layout, TheUpgradePanelFillsTheBottomClearOfTheOtherControls) {
+  Frames(30);  // the open page slides in
+  ExpectOnScreen("UI_Upgrade");
+  const Box upgrade = Bounds("UI_Upgrade");
+  for (const char* name : {"ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    EXPECT_FALSE(Bounds(name).Overlaps(upgrade)) << name;
+  // Thumb-reachable: within the bottom quarter of the screen, tabs below the page.
+  const float bottom = -root->PlaneSize().y * 0.5f;
+  EXPECT_LT(upgrade.y1, bottom + root->PlaneSize().y * 0.25f);
+  const char* tabs[] = {"powerTab", "speedTab", "elasticityTab"};
+  for (const char* tab : tabs) {
+    EXPECT_LT(Bounds(tab).y0, Bounds("upgradeCollider").y0) << tab;
+    EXPECT_FALSE(Bounds(tab).Overlaps(Bounds("upgradeCollider"))) << tab;
+  }
+  EXPECT_FALSE(Bounds("powerTab").Overlaps(Bounds("speedTab")));
+  EXPECT_FALSE(Bounds("speedTab").Overlaps(Bounds("elasticityTab")));
 }
 
 TEST_P(Layout, TheDistanceBarsSitBelowTheTopBarClearOfTheJudgement) {

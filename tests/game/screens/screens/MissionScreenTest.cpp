@@ -49,16 +49,22 @@ class MissionScreen : public RuntimeTest {
   int listener = -1;
 
   void SetUp() override {
-    content::RegisterAll();
     RuntimeTest::SetUp();
+    content::RegisterAll();
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
+    // Past the first-run tutorial, which holds the game out of its normal state, with the
+    // tutorial's own mission already claimed to its last tier.
+    PPM::SetGuide_Swing(false);
+    PPM::SetGuide_Click_Reward(false);
+    PPM::SetGuide_Upgrade(false);
+    PPM::SetMissionState(GD::COMPLETE_TUTORIAL, 3);
     DataManager::Clear();
+    DataManager::InitData();
     UIManager::ResetStatics();
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;
     sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
-    upgrade = fakes::Make<fakes::FakeUpgradePanel>("UI_Upgrade");
     {
       BuildScope scope;
       auto* object = GameObject::Create("GameController");
@@ -67,6 +73,8 @@ class MissionScreen : public RuntimeTest {
       GameObject* root = content::BuildInterfaceRoot();
       manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
     }
+    // Stands in for the interface's own panel, to count what the screen asks of it.
+    upgrade = fakes::Make<fakes::FakeUpgradePanel>("UI_Upgrade");
     screen = manager->ui_mission.Get();
     listener = EventStream::OnEvent().Add([this](const nlohmann::json& e) { events.push_back(e); });
     Frames(2);

@@ -41,13 +41,12 @@ class Interface : public RuntimeTest {
   int resets = 0;
 
   void SetUp() override {
+    RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
-    RuntimeTest::SetUp();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    UIManager::ResetStatics();
-    UIController::InitScreenSizeFlag = false;
-    GameController::gameState = GameState::Normal;
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
     {
       BuildScope scope;
       auto* object = GameObject::Create("GameController");
@@ -58,10 +57,6 @@ class Interface : public RuntimeTest {
     }
     accounts = manager->ui_Accounts.Get();
     Frames(2);
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    UIManager::ResetStatics();
   }
   GameObject* Named(const char* name) { return GameObject::Find(name); }
   void Click(const char* name) {

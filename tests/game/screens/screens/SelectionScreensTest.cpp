@@ -57,11 +57,16 @@ class Selection : public RuntimeTest {
   int listener = -1;
 
   void SetUp() override {
-    content::RegisterAll();
     RuntimeTest::SetUp();
+    content::RegisterAll();
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
+    // Past the first-run tutorial, which holds the game out of its normal state.
+    PPM::SetGuide_Swing(false);
+    PPM::SetGuide_Click_Reward(false);
+    PPM::SetGuide_Upgrade(false);
     DataManager::Clear();
+    DataManager::InitData();
     UIManager::ResetStatics();
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;

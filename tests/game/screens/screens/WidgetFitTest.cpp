@@ -2,6 +2,7 @@
 
 #include "FakeServices.h"
 #include "RuntimeTest.h"
+#include "content/ContentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "game/screens/UIFlowLightCtl.h"
@@ -36,6 +37,10 @@ TEST(AspectFit, FiguresForCommonScreens) {
 
 class FlowLight : public RuntimeTest {
  protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    content::RegisterAll();  // the game's "UI/FlowLight"
+  }
   UIFlowLightCtl* Make() {
     auto* go = GameObject::Create("sheen");
     go->AddComponent<UISpriteFlowLight>();
@@ -50,6 +55,7 @@ TEST_F(FlowLight, WithEffectsOffTheSheenNeverRuns) {
   EXPECT_FALSE(sheen->mIsPlaying);
   ASSERT_TRUE(sheen->picMat);
   EXPECT_FLOAT_EQ(sheen->mUvAdd, 0.0f);
+  EXPECT_EQ(sheen->picMat->GetShader()->Name(), "UI/FlowLight");
   EXPECT_FLOAT_EQ(sheen->picMat->GetFloat("_FlowLightOffset", -1.0f), 0.0f);
   EXPECT_FLOAT_EQ(sheen->picMat->GetFloat("_FlowLightPower", -1.0f), 0.0f);
 }
