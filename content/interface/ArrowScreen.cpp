@@ -44,13 +44,14 @@ constexpr CellLayout kCell{
     .base = {.sprite = "cell_base", .size = {130, 142}, .depth = 2, .type = UISprite::Type::Sliced},
     .bg = {.sprite = "ball_bg", .size = {130, 142}, .depth = 3, .type = UISprite::Type::Sliced},
     .icon = {.sprite = "icon_arrow", .size = {96, 96}, .depth = 4, .at = {0.0f, 18.0f}},
+    .veil = {.sprite = "cell_veil", .size = {116, 128}, .depth = 5, .type = UISprite::Type::Sliced},
     .targetAt = {0.0f, -44.0f},
-    .targetBack = {.sprite = "panel_dark", .size = {112, 42}, .depth = 5, .type = UISprite::Type::Sliced},
-    .lock = {.sprite = "lock", .size = {32, 32}, .depth = 7, .at = {-46.0f, 52.0f}},
+    .targetBack = {.sprite = "panel_dark", .size = {112, 42}, .depth = 6, .type = UISprite::Type::Sliced},
+    .lock = {.sprite = "lock", .size = {32, 32}, .depth = 8, .at = {-46.0f, 52.0f}},
     .newAt = {40.0f, 58.0f},
 };
-constexpr LabelLayout kTarget{.fontSize = 16, .size = {104, 20}, .depth = 6, .at = {0.0f, 8.0f}};
-constexpr LabelLayout kDistance{.fontSize = 14, .size = {104, 18}, .depth = 6, .at = {0.0f, -10.0f}};
+constexpr LabelLayout kTarget{.fontSize = 16, .size = {104, 20}, .depth = 7, .at = {0.0f, 8.0f}};
+constexpr LabelLayout kDistance{.fontSize = 14, .size = {104, 18}, .depth = 7, .at = {0.0f, -10.0f}};
 
 }  // namespace layout
 

@@ -46,13 +46,14 @@ constexpr CellLayout kCell{
     .base = {.sprite = "cell_base", .size = {98, 98}, .depth = 2, .type = UISprite::Type::Sliced},
     .bg = {.sprite = "ball_bg", .size = {98, 98}, .depth = 3, .type = UISprite::Type::Sliced},
     .icon = {.sprite = "icon_character", .size = {84, 84}, .depth = 4, .at = {0.0f, 6.0f}},
+    .veil = {.sprite = "cell_veil", .size = {84, 84}, .depth = 5, .type = UISprite::Type::Sliced},
     .targetAt = {0.0f, -34.0f},
-    .targetBack = {.sprite = "panel_dark", .size = {70, 24}, .depth = 5, .type = UISprite::Type::Sliced},
-    .lock = {.sprite = "lock", .size = {30, 30}, .depth = 7, .at = {-32.0f, 32.0f}},
+    .targetBack = {.sprite = "panel_dark", .size = {70, 24}, .depth = 6, .type = UISprite::Type::Sliced},
+    .lock = {.sprite = "lock", .size = {30, 30}, .depth = 8, .at = {-32.0f, 32.0f}},
     .newAt = {28.0f, 38.0f},
 };
-constexpr SpriteLayout kStar{.sprite = "star", .size = {18, 18}, .depth = 6, .at = {-22.0f, 0.0f}};
-constexpr LabelLayout kTarget{.fontSize = 16, .size = {48, 20}, .depth = 6, .at = {9.0f, 0.0f}};
+constexpr SpriteLayout kStar{.sprite = "star", .size = {18, 18}, .depth = 7, .at = {-22.0f, 0.0f}};
+constexpr LabelLayout kTarget{.fontSize = 16, .size = {48, 20}, .depth = 7, .at = {9.0f, 0.0f}};
 
 }  // namespace layout
 

@@ -39,8 +39,10 @@ constexpr Vec2 kBadgeAt{26.0f, 26.0f};
 constexpr float kBadgePulse = 1.15f;
 constexpr float kBadgePulsePeriod = 0.8f;
 // The "NEW" tag of a cell.
-constexpr SpriteLayout kNew{.sprite = "new_tag", .size = {46, 22}, .depth = 7, .type = UISprite::Type::Sliced};
-constexpr LabelLayout kNewText{.fontSize = 13, .size = {42, 16}, .depth = 8, .at = {0.0f, 1.0f}};
+constexpr SpriteLayout kNew{.sprite = "new_tag", .size = {46, 22}, .depth = 8, .type = UISprite::Type::Sliced};
+constexpr LabelLayout kNewText{.fontSize = 13, .size = {42, 16}, .depth = 9, .at = {0.0f, 1.0f}};
+// A locked cell's veil: a grey wash that takes most of the picture's colour away.
+constexpr Vec4 kVeil{0.62f, 0.65f, 0.7f, 0.62f};
 constexpr float kNewPulse = 1.12f;
 constexpr float kNewPulsePeriod = 0.9f;
 }  // namespace layout
@@ -91,6 +93,7 @@ CellParts BuildCell(GameObject* cell, const CellLayout& l) {
   parts.right = Node("RightBg", cell, l.targetAt);
   Sprite(parts.right, "back", l.targetBack);
   parts.lock = Node("LockSp", cell);
+  Sprite(parts.lock, "veil", l.veil)->color = layout::kVeil;
   Sprite(parts.lock, "lock", l.lock);
   parts.fresh = Node("NewFlag", cell, l.newAt);
   Pulse(parts.fresh, layout::kNewPulse, layout::kNewPulsePeriod);

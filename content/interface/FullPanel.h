@@ -71,10 +71,11 @@ GameObject* EntryBadge(GameObject* root, const char* button, const char* name);
 
 // The parts a grid cell of the character and arrow screens has, under `cell`: a base card, the
 // background `BgSp` above it, the picture `IconSp`, the holder `RightBg` of the unlock condition
-// (with its dark backing), the lock `LockSp` and the pulsing "NEW" tag `NewFlag`; the cell takes
-// the taps over its base.
+// (with its dark backing), the lock `LockSp` with the grey veil `veil` that greys a locked cell's
+// picture, and the pulsing "NEW" tag `NewFlag`; the cell takes the taps over its base. The veil
+// lies above the picture and below the condition.
 struct CellLayout {
-  SpriteLayout base, bg, icon;
+  SpriteLayout base, bg, icon, veil;
   Vec2 targetAt{0.0f};
   SpriteLayout targetBack, lock;
   Vec2 newAt{0.0f};

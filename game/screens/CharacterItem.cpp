@@ -17,7 +17,7 @@
 
 namespace {
 // A locked character's picture is greyed.
-const engine::Vec4 kLockedTint{0.42f, 0.45f, 0.5f, 1.0f};
+const engine::Vec4 kLockedTint{0.72f, 0.72f, 0.74f, 1.0f};
 }  // namespace
 
 void CharacterItem::Awake() {

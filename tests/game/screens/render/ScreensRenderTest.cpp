@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
@@ -140,6 +142,39 @@ TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
   const Rgb green = pixel(*claim + glm::vec2(-40.0f, 0.0f));
   EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
   EXPECT_GT(green.g, green.b + 40);
+}
+
+// The character screen drawn on a fresh profile: the first player's picture keeps its colours, a
+// locked player's (the clown and his rainbow hair) is greyed under its lock.
+TEST_P(ScreensRender, ALockedPlayersPictureIsGreyed) {
+  content::BuildLighting();
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  Render(2);  // the interface's first frame photographs the characters
+  manager_->ui_character->PopupShow(nullptr);
+  Render(40);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  // The most colourful sample of a cell's picture: its largest channel's lead over its smallest.
+  auto colourfulness = [&](const char* cell) {
+    const auto at = ui::FindClickPoint(cell);
+    EXPECT_TRUE(at) << cell;
+    if (!at) return -1;
+    int best = 0;
+    // Between the lock (top left) and the condition (along the bottom).
+    for (int dy = -14; dy <= 16; dy += 2)
+      for (int dx = -14; dx <= 24; dx += 2) {
+        const int x = static_cast<int>((at->x + static_cast<float>(dx)) * scale);
+        const int y = static_cast<int>((at->y + static_cast<float>(dy)) * scale);
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        const int r = rgba_[i], g = rgba_[i + 1], b = rgba_[i + 2];
+        best = std::max(best, std::max({r, g, b}) - std::min({r, g, b}));
+      }
+    return best;
+  };
+  const int open = colourfulness("character0"), locked = colourfulness("character5");
+  EXPECT_GT(open, 120) << "the red kit";
+  EXPECT_LT(locked, open * 2 / 5) << "open " << open << ", locked " << locked;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));
