@@ -285,6 +285,7 @@ TEST_F(Selection, ChoicesOutOfRangeInTheProfileUseTheFirstEntryWithOneLogLine) {
 
 TEST_F(Selection, ClosingMidSwingOrMidPreviewLeavesCameraKickerAndArrowAsBefore) {
   Build();
+  const Vec3 standsAt = player->transform().Position(), faces = player->transform().EulerAngles();
   characters->PopupShow(nullptr);
   Frames(20);  // a third of the camera's swing
   Character(4)->OnClickItem();
@@ -295,6 +296,9 @@ TEST_F(Selection, ClosingMidSwingOrMidPreviewLeavesCameraKickerAndArrowAsBefore)
   EXPECT_EQ(Skin(), Model(0));
   EXPECT_FALSE(animation->IsPlaying("Idle12"));
   EXPECT_TRUE(animation->IsPlaying("Idle"));
+  EXPECT_NEAR(glm::distance(player->transform().Position(), standsAt), 0.0f, 1e-4f);
+  EXPECT_NEAR(std::remainder(player->transform().EulerAngles().y - faces.y, 360.0f), 0.0f, 1e-3f);
+  EXPECT_TRUE(swing->ArrowParentObj->ActiveSelf());
 
   arrows->PopupShow(nullptr);
   Frames(10);  // part of the tip down
