@@ -31,6 +31,10 @@ class UI_Mission;
 class UI_Character;
 class UI_Arrow;
 class UI_Loading;
+class UI_Setting;
+class UI_Credits;
+class UI_Rate;
+class UI_Surface;
 class GameController;
 
 // The owner of every screen: which buttons may respond (the current screen-type set and the
@@ -92,6 +96,11 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
   engine::Ref<UI_Guide> ui_Guide;
+  engine::Ref<UI_Setting> ui_Setting;
+  engine::Ref<UI_Credits> ui_Credits;
+  engine::Ref<UI_Rate> ui_Rate;
+  // The double-gold overlay, played after a doubled reward.
+  engine::Ref<UI_Surface> ui_Surface;
   engine::Ref<UI_Mission> ui_mission;
   engine::Ref<UI_Character> ui_character;
   engine::Ref<UI_Arrow> ui_arrow;
