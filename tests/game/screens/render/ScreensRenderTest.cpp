@@ -162,8 +162,7 @@ TEST_P(ScreensRender, ALockedPlayersPictureIsGreyed) {
   PlayerPrefsManager::SetGuide_Upgrade(false);
   Render(2);  // the interface's first frame photographs the characters
   manager_->ui_character->PopupShow(nullptr);
-  Render(40);
-  const float scale = static_cast<float>(height_) / 800.0f;
+  Render(40, "characters");
   // The most colourful sample of a cell's picture: its largest channel's lead over its smallest.
   auto colourfulness = [&](const char* cell) {
     const auto at = ui::FindClickPoint(cell);
@@ -173,11 +172,8 @@ TEST_P(ScreensRender, ALockedPlayersPictureIsGreyed) {
     // Between the lock (top left) and the condition (along the bottom).
     for (int dy = -14; dy <= 16; dy += 2)
       for (int dx = -14; dx <= 24; dx += 2) {
-        const int x = static_cast<int>((at->x + static_cast<float>(dx)) * scale);
-        const int y = static_cast<int>((at->y + static_cast<float>(dy)) * scale);
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-        const int r = rgba_[i], g = rgba_[i + 1], b = rgba_[i + 2];
-        best = std::max(best, std::max({r, g, b}) - std::min({r, g, b}));
+        const Rgb p = Pixel(at->x + static_cast<float>(dx), at->y + static_cast<float>(dy));
+        best = std::max(best, std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}));
       }
     return best;
   };
@@ -185,7 +181,6 @@ TEST_P(ScreensRender, ALockedPlayersPictureIsGreyed) {
   EXPECT_GT(open, 120) << "the red kit";
   EXPECT_LT(locked, open * 2 / 5) << "open " << open << ", locked " << locked;
 }
-
 
 TEST_P(ScreensRender, TheSettingsSwitchesReadOnAndOffAtAGlance) {
   UI_Setting* setting = manager_->ui_Setting.Get();
