@@ -66,11 +66,12 @@ std::string MissionData::GetDesc(int target) const {
   std::string_view pattern = Desc;
   if (const std::size_t bar = pattern.find('|'); bar != std::string_view::npos)
     pattern = target == 1 ? pattern.substr(0, bar) : pattern.substr(bar + 1);
-  // The number with a comma between thousands ("1,000", "-12,500").
-  const std::string digits = std::to_string(target < 0 ? -static_cast<long long>(target) : target);
-  std::string number = target < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) number += ',';
+  // The target with its thousands grouped: 1000 reads "1,000".
+  const std::string digits = std::to_string(target);
+  const std::size_t sign = digits[0] == '-' ? 1 : 0;
+  std::string number = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) number += ',';
     number += digits[i];
   }
   std::string text;
