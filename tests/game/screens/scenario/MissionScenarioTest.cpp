@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileDb.h"
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -25,18 +25,20 @@ class MissionScenario : public ::testing::Test {
                     (dir / "script.txt").string(), "--events", (dir / events).string()},
                    dir);
   }
-  void Sql(const std::string& sql) { profiledb::Exec(profile, sql); }
-  // A profile that has played for a while: past the tutorials, some gold and stars, and the kick
-  // mission's counter at `kicks`.
-  void Veteran(int kicks) {
-    ASSERT_EQ(Run("wait 4\nquit\n", "first.jsonl").exitCode, 0);
-    Sql(profiledb::kPastTutorials);
-    Sql("INSERT OR REPLACE INTO prefs VALUES "
-        "('GoldLong','string','5000'),('TargetMissionValue','int',3),('HasBallMaxID','int',4),"
-        "('missionvalue11','int'," +
-        std::to_string(kicks) + "),('missionstate11','int',0);");
+  // A profile that has played for a while: past the tutorials, some gold, `stars` stars, and the
+  // kick mission's counter at `kicks`.
+  void Veteran(int kicks, int stars = 3) {
+    WritePastTutorialProfile(profile,
+                             {{"TargetMissionValue", std::to_string(stars)},
+                              {"HasBallMaxID", "4"},
+                              {"missionvalue11", std::to_string(kicks)},
+                              {"missionstate11", "0"}},
+                             {{"GoldLong", "5000"}});
   }
-  int Stored(const std::string& key) { return profiledb::Int(profile, key); }
+  int Stored(const std::string& key) {
+    const std::string value = StoredValue(profile, key);
+    return value.empty() ? -1 : std::stoi(value);
+  }
 };
 
 const char* kOpen = "click missionButton\nwait 1\n";
@@ -84,8 +86,7 @@ TEST_F(MissionScenario, AfterTheClaimTheNextTierIsStillAheadAndHasNoButton) {
 }
 
 TEST_F(MissionScenario, ClaimingTheStarThatUnlocksAPlayerCelebratesAndStoresTheUnlock) {
-  Veteran(12);
-  Sql("UPDATE prefs SET value = 5 WHERE key = 'TargetMissionValue';");  // Mia needs 6
+  Veteran(12, 5);  // Mia needs 6
   GameRun run = Run(std::string("wait 4\n") + kOpen + "click claim11\nwait 3.5\n" + kClose + "quit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   int unlockSounds = 0;

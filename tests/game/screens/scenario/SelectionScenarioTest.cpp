@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileDb.h"
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -25,15 +25,15 @@ class SelectionScenario : public ::testing::Test {
                     (dir / "script.txt").string(), "--events", (dir / events).string()},
                    dir);
   }
-  void Sql(const std::string& sql) { profiledb::Exec(profile, sql); }
-  int Stored(const std::string& key) { return profiledb::Int(profile, key); }
+  int Stored(const std::string& key) {
+    const std::string value = StoredValue(profile, key);
+    return value.empty() ? -1 : std::stoi(value);
+  }
 };
 
 TEST_F(SelectionScenario, TheChosenCharacterAndArrowMakeTheNextKick) {
-  ASSERT_EQ(Run("wait 4\nquit\n", "first.jsonl").exitCode, 0);
   // Past the tutorials, stars for every character, balls up to 9 (arrows 0 to 3).
-  Sql(profiledb::kPastTutorials);
-  Sql("INSERT OR REPLACE INTO prefs VALUES ('TargetMissionValue','int',60),('HasBallMaxID','int',9);");
+  WritePastTutorialProfile(profile, {{"TargetMissionValue", "60"}, {"HasBallMaxID", "9"}});
   const std::string script =
       "wait 4\n"
       "click characterButton\nwait 1.3\nclick character3\nwait 0.5\nclick characterBack\nwait 1.3\n"
@@ -67,9 +67,7 @@ TEST_F(SelectionScenario, TheChosenCharacterAndArrowMakeTheNextKick) {
 }
 
 TEST_F(SelectionScenario, AProfileWithChoicesOutOfRangePlaysWithTheFirstOnes) {
-  ASSERT_EQ(Run("wait 4\nquit\n", "first.jsonl").exitCode, 0);
-  Sql(profiledb::kPastTutorials);
-  Sql("INSERT OR REPLACE INTO prefs VALUES ('CurCharacter','int',99),('CurrentArrow','int',-1);");
+  WritePastTutorialProfile(profile, {{"CurCharacter", "99"}, {"CurrentArrow", "-1"}});
   GameRun run = Run("wait 4\ntap\nwait 1\nquit\n", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   int character = -1, arrow = -1;
