@@ -15,7 +15,7 @@ class Runtime;
 // asks for, waits frames, waits for events, and says when the run is over.
 //
 // Commands take effect in the order written, whatever frame each lands in:
-// - input (tap, press, release, click, back, focus) reaches the game with the next frame, so the
+// - input (tap, press, release, drag, click, back, focus) reaches the game with the next frame, so the
 //   command after it runs only once that frame has run: a clock move, a screenshot, a click's
 //   lookup, the next input and the end of the script all come after the game has seen it;
 // - an `until` sees the events raised since the command before it began (waits and screenshots
@@ -65,6 +65,10 @@ class ScriptDriver {
   int listener_ = 0;
   size_t watched_ = kNone;
   size_t lastMatched_ = kNone;
+  // The `drag` under way: frames of its move done and in all, from and to.
+  int dragStep_ = 0;
+  int dragFrames_ = 0;
+  glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
   bool untilActive_ = false;
   long long untilDeadline_ = 0;
   bool finished_ = false;
