@@ -1,6 +1,7 @@
 // Start-up and the loose wires of the kick cycle, through the real game binary: the loading screen
 // that carries the title's figure and covers the game until it hides, the music and the banner at
-// its end, one unlock event per ball, and time away between two focus changes paid as written.
+// its end, one unlock event per ball, the analytics a kick and the first loss of focus send, and
+// time away between two focus changes paid as written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,14 @@ TEST_F(StartupScenario, TheLoadingScreenCarriesTheFigureCoversTheGameAndStartsTh
             std::vector<long long>{hidden[0]});
 }
 
+// The game scene's first frame is under its loading screen: a tap in the frames that follow, made
+// as soon as the game's state is known, reaches no kick (it used to kick from under the bar).
+TEST_F(StartupScenario, ATapAsTheGameSceneArrivesDoesNotKick) {
+  WritePastTutorialProfile(dir / "early");
+  const std::vector<nlohmann::json> events = Run("early", "until state Normal timeout 10\ntap\nwait 1\nquit\n", "none");
+  EXPECT_TRUE(FramesOf(events, [](const auto& e) { return e["kind"] == "kick"; }).empty());
+}
+
 // On a first run the banner waits for the end of the upgrade tutorial; the music does not.
 TEST_F(StartupScenario, AFirstRunStartsTheMusicButNotTheBanner) {
   const std::vector<nlohmann::json> events =
@@ -127,6 +136,35 @@ TEST_F(StartupScenario, ARecordKickUnlockingBallsTwoToFiveIsOneUnlockEventPerBal
   EXPECT_EQ(unlocked, (std::vector<long long>{2, 3, 4, 5}));
   EXPECT_EQ(firstWins, (std::vector<long long>{300, 500, 1000, 2000})) << "the stage of each ball";
   EXPECT_EQ(StoredValue(dir / "strong", "HasBallMaxID"), "5");
+}
+
+// The kick cycle's analytics as the running game sends them: the swing's angle at the tap, the
+// ground coin the first Perfect kick of seed 7 takes (its road piece and spawn point), the stage
+// when the result shows, and on the installation's first loss of focus the first-play pair, once:
+// the second loss of focus and the quit send no more.
+TEST_F(StartupScenario, AKickAndTheFirstLossOfFocusSendTheirAnalytics) {
+  WritePastTutorialProfile(dir / "analytics");
+  const std::vector<nlohmann::json> events = Run("analytics",
+                                                 "until state Normal timeout 10\n"
+                                                 "wait 2.5\n"
+                                                 "tap\n"
+                                                 "until land timeout 120\n"
+                                                 "until screen UI_Accounts timeout 15\n"
+                                                 "focus lost\n"
+                                                 "wait 0.5\n"
+                                                 "focus gained\n"
+                                                 "wait 0.5\n"
+                                                 "focus lost\n"
+                                                 "wait 0.5\n"
+                                                 "quit\n");
+  std::vector<std::string> sent;  // title/name=value, in order
+  for (const auto& e : events)
+    if (e["kind"] == "analytics")
+      sent.push_back(e["title"].get<std::string>() + "/" + e["name"].get<std::string>() + "=" +
+                     e["value"].get<std::string>());
+  const std::vector<std::string> expected{"Play/PlayAngle=0", "ItemTools/Road_1=Point_12", "Level/level_Start=300",
+                                          "First/First_time=15-30", "First/First_level=300"};
+  EXPECT_EQ(sent, expected);
 }
 
 // "focus lost", "clock +7200", "focus gained" on consecutive lines: the game is away two hours and
