@@ -95,6 +95,21 @@ TEST_F(StartupScenario, ATapAsTheGameSceneArrivesDoesNotKick) {
   EXPECT_TRUE(FramesOf(events, [](const auto& e) { return e["kind"] == "kick"; }).empty());
 }
 
+// The start scene's first frame clears the reminder the last run left with the host (the game
+// sets a new one once it runs); a first launch has none to clear.
+TEST_F(StartupScenario, ALaunchClearsTheNotificationTheLastRunSet) {
+  WritePastTutorialProfile(dir / "twice");
+  auto host = [](const std::vector<nlohmann::json>& events, const std::string& name) {
+    return FramesOf(events, [&](const auto& e) { return e["kind"] == "host" && e["name"] == name; });
+  };
+  const std::string script = "until state Normal timeout 10\nwait 0.5\nquit\n";
+  const std::vector<nlohmann::json> first = Run("twice", script);
+  EXPECT_TRUE(host(first, "notificationCleared").empty());
+  EXPECT_EQ(host(first, "notificationSet").size(), 1u);
+  const std::vector<nlohmann::json> second = Run("twice", script);
+  EXPECT_EQ(host(second, "notificationCleared"), std::vector<long long>{1});
+}
+
 // On a first run the banner waits for the end of the upgrade tutorial; the music does not.
 TEST_F(StartupScenario, AFirstRunStartsTheMusicButNotTheBanner) {
   const std::vector<nlohmann::json> events =
