@@ -268,6 +268,7 @@ TEST_F(Driver, InputReachesTheGameBeforeWhatIsWrittenAfterIt) {
       {"focus lost\nquit\n", {"lost 0"}},
       {"focus lost\nclock +7200\nfocus gained\n", {"lost 0", "gained 7200"}},
       {"tap 5 5\n", {"down 0", "up 0"}},
+      {"drag 10 10 30 30 0.05\nclock +60\ntap 5 5\n", {"down 0", "up 0", "down 60", "up 60"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
