@@ -11,6 +11,7 @@
 #include "engine/scene/Runtime.h"
 #include "game/ball/ArrowItem.h"
 #include "game/ball/Ball.h"
+#include "game/character/PlayerController.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
 #include "game/host/MyAnalytics.h"
@@ -22,6 +23,20 @@
 #include "game/shared/UICurve.h"
 
 namespace {
+// What the kick is made with: the ball, and the character whose skin is shown.
+int BallInPlay() {
+  if (const Ball* ball = engine::Service<Ball>()) return ball->CurBallID;
+  return PlayerPrefsManager::CurBall();
+}
+int CharacterInPlay() {
+  if (const PlayerController* player = PlayerController::Instance()) {
+    const auto& names = GameDefine::PlayerModelName;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (player->CheckSkinName(names[i])) return static_cast<int>(i);
+  }
+  return PlayerPrefsManager::GetCurCharacter();
+}
+
 const char* EvaluationName(EularEvaluation e) {
   switch (e) {
     case EularEvaluation::Perfect: return "Perfect";
@@ -140,10 +155,13 @@ bool SwingController::InputTest() {
   engine::EventStream::Emit("state", {{"state", GameStateName(GameController::gameState)}});
   if (!EvaluateHandler.Empty()) {
     const EularEvaluation evaluation = GetInputEvaluate();
-    const Ball* inPlay = engine::Service<Ball>();
-    engine::EventStream::Emit("kick", {{"evaluation", EvaluationName(evaluation)},
-                                       {"yaw", CureularAngel.y},
-                                       {"ball", inPlay ? inPlay->CurBallID : 0}});
+    engine::EventStream::Emit("kick", {
+                                          {"evaluation", EvaluationName(evaluation)},
+                                          {"yaw", CureularAngel.y},
+                                          {"ball", BallInPlay()},
+                                          {"character", CharacterInPlay()},
+                                          {"arrow", CurArrowIndex},
+                                      });
     EvaluateHandler.Invoke(evaluation);
     InputHandler.Invoke();
     MyAnalytics::swing_angle(static_cast<float>(static_cast<int>(CureularAngel.y)));

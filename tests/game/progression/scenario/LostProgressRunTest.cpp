@@ -23,7 +23,8 @@ namespace {
 // kicks, and balls unlocked. The first two kicks' records unlock balls 2 and 3: after each reset the
 // celebration opens the ball screen, which closes by itself before the next kick.
 constexpr const char* kThreeKicks =
-    "wait 1\nwait 2.5\ntap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\n"
+    "until state Normal timeout 10\nwait 2.5\ntap\nuntil land timeout 120\n"
+    "until screen UI_Accounts timeout 15\nwait 1\n"
     "click collectButton\nuntil state Normal timeout 90\n"
     "until screen UI_Ball timeout 15\nuntil screen UI_Ball timeout 30\n"
     "wait 2.55\ntap\nuntil land timeout 120\n"
