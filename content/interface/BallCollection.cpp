@@ -19,6 +19,7 @@
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIStretch.h"
 #include "engine/ui/UIWidget.h"
+#include "game/screens/UIBannerSpace.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Ball.h"
 #include "game/screens/UI_RewardCup.h"
@@ -252,9 +253,11 @@ UI_Ball* BuildBallScreen(GameObject* root, const std::vector<GameObject*>& entry
   screen->golfback.Reset(backPicture);
   screen->BackPosAnima.Reset(backSlide);
 
-  // The card, on the bottom edge; narrower screens than 480 : 800 shrink it.
+  // The card, on the bottom edge (above the host's banner while one shows); narrower screens than
+  // 480 : 800 shrink it.
   GameObject* bottom = Node("bottom", holder);
   Anchor(bottom, UIAnchor::Side::Bottom, Vec2(0.0f));
+  bottom->AddComponent<UIBannerSpace>();
   GameObject* popup = Node("popup", bottom, {0.0f, layout::kCardSlideFrom});
   auto* slide = Tween<engine::ui::TweenPosition>(popup, layout::kCardSlideTime, UITweener::Method::BackOut);
   slide->from = Vec3(0.0f, layout::kCardSlideFrom, 0.0f);
