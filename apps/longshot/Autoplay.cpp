@@ -88,6 +88,7 @@ void Autoplay::Fail(const std::string& what) {
 void Autoplay::BeforeFrame() {
   if (finished_ || !log_) return;
   ++frame_;
+  log_->SampleTimeScale(engine::Time::TimeScale());
   // The arrow is followed in every frame, whatever the bot does, so its phase counts on.
   const AutoplayView::Arrow arrow = view_.ArrowState();
   if (arrow.sweeping) {

@@ -38,7 +38,7 @@ const std::vector<std::string>& AutoplayLog::Columns() {
       "gold_before",   "gold_after", "gold_kick", "gold_double", "gold_pickup", "gold_mission", "gold_offline",
       "gold_upgrade",  "gold_other", "strength",  "speed",       "elasticity",  "bought",       "free_upgrades",
       "ball",          "cur_ball",   "character", "arrow",       "claimed",     "stars",        "videos",
-      "interstitials", "unlocks"};
+      "interstitials", "unlocks",    "time_scale"};
   return columns;
 }
 
@@ -178,7 +178,8 @@ int AutoplayLog::EndCycle() {
                                           std::to_string(stars),
                                           std::to_string(cycle_.videos),
                                           std::to_string(cycle_.interstitials),
-                                          unlocks};
+                                          unlocks,
+                                          Number(cycle_.timeScale, 3)};
   if (file_) {
     std::string line;
     for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + cell;

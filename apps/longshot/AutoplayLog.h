@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -39,6 +41,11 @@ class AutoplayLog {
   bool Reset() const { return cycle_.reset_s.has_value(); }
   // Bounce taps the bot made in this cycle.
   void CountBounceTap() { ++cycle_.bounceTaps; }
+  // The game's time scale this frame. The line keeps the cycle's farthest from 1: a long flight
+  // runs faster, a short one slightly slowed.
+  void SampleTimeScale(float scale) {
+    if (std::fabs(scale - 1.0) > std::fabs(cycle_.timeScale - 1.0)) cycle_.timeScale = scale;
+  }
   // Writes the cycle's line and starts the next cycle. Returns the kick number written.
   int EndCycle();
   int Kicks() const { return kicks_; }
@@ -57,6 +64,7 @@ class AutoplayLog {
     int interstitials = 0;
     double advertSeconds = 0.0;
     std::optional<double> advertSince;
+    double timeScale = 1.0;
     std::vector<std::string> unlocks;
   };
   void OnEvent(const nlohmann::json& e);
