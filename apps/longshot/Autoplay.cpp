@@ -22,6 +22,8 @@ constexpr double kScreenPatience = 4.0;
 // react faster.
 constexpr double kPlanAhead = 0.1;
 constexpr int kMaxUpgradeTaps = 200;
+// How long after the reset a cycle's line waits for what the reset brings (unlocks, the tutorial).
+constexpr double kSettleSeconds = 1.0;
 
 int Frames(double seconds) {
   return std::max(0, static_cast<int>(std::lround(seconds / kFrame)));
@@ -126,8 +128,15 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::EndCycleIfDone() {
-  // A cycle ends when its ball has landed, its reward is paid and the game is back to Normal.
-  if (!log_->Landed() || !log_->Reset() || view_.State() == GameState::Run) return;
+  // A cycle ends when its ball has landed, its reward is paid and the game has been back to Normal
+  // for a moment: the balls the new record reaches unlock just after the reset.
+  if (!log_->Landed() || !log_->Reset() || view_.State() == GameState::Run) {
+    resetFrame_ = -1;
+    return;
+  }
+  if (resetFrame_ < 0) resetFrame_ = frame_;
+  if (frame_ - resetFrame_ < Frames(kSettleSeconds)) return;
+  resetFrame_ = -1;
   const int kicks = log_->EndCycle();
   lastCycleFrame_ = frame_;
   refused_.clear();
@@ -285,7 +294,8 @@ bool Autoplay::DecideUpgrade() {
 
 void Autoplay::DecideKick() {
   const AutoplayView::Arrow arrow = view_.ArrowState();
-  if (!arrow.sweeping || !lastPhase_) return;
+  // No kick while the last cycle's line waits for its unlocks: the kick belongs to the next line.
+  if (!arrow.sweeping || !lastPhase_ || resetFrame_ >= 0) return;
   if (!kickAt_) {
     if (!Ready("arrow")) return;
     // The next pass of the arrow's centre, with this tap's error, far enough ahead to aim at.

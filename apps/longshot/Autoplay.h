@@ -93,6 +93,7 @@ class Autoplay {
 
   long long frame_ = 0;
   long long lastCycleFrame_ = 0;
+  long long resetFrame_ = -1;
   int upgradeTurn_ = 0;
   // Upgrades tried in this cycle that did not take (the panel refused them): not tried again.
   std::set<int> refused_;
