@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 // The tabs of the upgrade panel, by upgrade: strength, speed, bounciness.
 constexpr const char* kTabs[] = {"powerTab", "speedTab", "elasticityTab"};
 // A page opened by a tab slides in for 0.22 s before its button takes taps.
@@ -24,10 +23,6 @@ constexpr double kPlanAhead = 0.1;
 constexpr int kMaxUpgradeTaps = 200;
 // How long after the reset a cycle's line waits for what the reset brings (unlocks, the tutorial).
 constexpr double kSettleSeconds = 1.0;
-
-int Frames(double seconds) {
-  return std::max(0, static_cast<int>(std::lround(seconds / kFrame)));
-}
 
 }  // namespace
 
@@ -67,17 +62,14 @@ bool Autoplay::Click(const std::string& name) {
 bool Autoplay::Ready(const std::string& what) {
   if (seeing_ != what) {
     seeing_ = what;
-    reactFrames_ = Frames(DrawReaction(settings_.policy, random_));
-  }
-  if (reactFrames_ > 0) {
-    --reactFrames_;
+    reactUntil_ = now_ + DrawReaction(settings_.policy, random_);
     return false;
   }
-  return true;
+  return now_ >= reactUntil_;
 }
 
 void Autoplay::Pause(double seconds) {
-  waitFrames_ = Frames(seconds);
+  waitUntil_ = now_ + seconds;
 }
 
 void Autoplay::Fail(const std::string& what) {
@@ -89,15 +81,17 @@ void Autoplay::Fail(const std::string& what) {
 
 void Autoplay::BeforeFrame() {
   if (finished_ || !log_) return;
-  ++frame_;
+  // The bot's clock is the game's time on screen, so a windowed game at any frame rate is played
+  // with the same reactions as a headless one.
+  now_ = engine::Time::UnscaledTime();
   log_->SampleTimeScale(engine::Time::TimeScale());
   // The arrow is followed in every frame, whatever the bot does, so its phase counts on.
   const AutoplayView::Arrow arrow = view_.ArrowState();
   if (arrow.sweeping) {
-    if (lastPhase_ && arrow.phase < *lastPhase_)
-      unwrapped_ += arrow.cycle - *lastPhase_ + arrow.phase;
-    else if (lastPhase_)
-      unwrapped_ += arrow.phase - *lastPhase_;
+    if (lastPhase_) {
+      lastStep_ = arrow.phase < *lastPhase_ ? arrow.cycle - *lastPhase_ + arrow.phase : arrow.phase - *lastPhase_;
+      unwrapped_ += lastStep_;
+    }
     lastPhase_ = arrow.phase;
   } else {
     lastPhase_.reset();
@@ -115,15 +109,12 @@ void Autoplay::BeforeFrame() {
   }
   EndCycleIfDone();
   if (finished_) return;
-  if (frame_ - lastCycleFrame_ > static_cast<long long>(kStallSeconds * 60.0)) {
+  if (now_ - lastCycleAt_ > kStallSeconds) {
     Fail("no kick cycle ended in " + std::to_string(static_cast<int>(kStallSeconds)) + " s (game state " +
          GameStateName(view_.State()) + ", " + std::to_string(log_->Kicks()) + " kicks played)");
     return;
   }
-  if (waitFrames_ > 0) {
-    --waitFrames_;
-    return;
-  }
+  if (now_ < waitUntil_) return;
   Decide();
 }
 
@@ -131,18 +122,18 @@ void Autoplay::EndCycleIfDone() {
   // A cycle ends when its ball has landed, its reward is paid and the game has been back to Normal
   // for a moment: the balls the new record reaches unlock just after the reset.
   if (!log_->Landed() || !log_->Reset() || view_.State() == GameState::Run) {
-    resetFrame_ = -1;
+    resetAt_.reset();
     return;
   }
-  if (resetFrame_ < 0) resetFrame_ = frame_;
-  if (frame_ - resetFrame_ < Frames(kSettleSeconds)) return;
-  resetFrame_ = -1;
+  if (!resetAt_) resetAt_ = now_;
+  if (now_ - *resetAt_ < kSettleSeconds) return;
+  resetAt_.reset();
   const int kicks = log_->EndCycle();
-  lastCycleFrame_ = frame_;
+  lastCycleAt_ = now_;
   refused_.clear();
   upgradeTries_ = 0;
   missionsVisited_ = false;
-  missionOpenedFrame_ = -1;
+  missionOpenedAt_.reset();
   dialogDone_ = false;
   if (settings_.kicks >= 0 && kicks >= settings_.kicks) finished_ = true;
 }
@@ -181,10 +172,10 @@ void Autoplay::DecideRun() {
     return;
   if (!flight.secondsToGround || *flight.secondsToGround > bounceAt_) return;
   // One tap for each contact: the game keeps a tap for half a second.
-  if (frame_ - lastBounceFrame_ < Frames(0.6 / std::max(flight.timeScale, 0.05f))) return;
+  if (now_ - lastBounceAt_ < 0.6 / std::max(flight.timeScale, 0.05f)) return;
   Tap(AutoplayView::kKickPoint, "bounce");
   log_->CountBounceTap();
-  lastBounceFrame_ = frame_;
+  lastBounceAt_ = now_;
   ++bounceTaps_;
   bounceAt_ = random_.Uniform(0.05, 0.45);
 }
@@ -216,9 +207,9 @@ bool Autoplay::DecideMissions() {
   const std::vector<int> claimable = view_.ClaimableMissions();
   if (!open) {
     if (claimable.empty()) return false;
-    if (missionOpenedFrame_ >= 0) {
+    if (missionOpenedAt_) {
       // Asked for the screen and it did not come: leave it for this cycle.
-      if (frame_ - missionOpenedFrame_ > Frames(kScreenPatience)) {
+      if (now_ - *missionOpenedAt_ > kScreenPatience) {
         missionsVisited_ = true;
         return false;
       }
@@ -227,24 +218,24 @@ bool Autoplay::DecideMissions() {
     if (!view_.Clickable("missionButton")) return false;
     if (!Ready("missionButton")) return true;
     Click("missionButton");
-    missionOpenedFrame_ = frame_;
+    missionOpenedAt_ = now_;
     Pause(0.5);
     return true;
   }
   // The screen is open: claim what can be claimed, one line after the other, then close it.
-  if (missionOpenedFrame_ < 0) missionOpenedFrame_ = frame_;
+  if (!missionOpenedAt_) missionOpenedAt_ = now_;
   for (int type : claimable) {
     const std::string name = "claim" + std::to_string(type);
     if (!view_.Clickable(name)) continue;
     if (Ready(name)) {
       Click(name);
-      missionOpenedFrame_ = frame_;
+      missionOpenedAt_ = now_;
       Pause(0.5);
     }
     return true;
   }
   // Nothing to tap: a celebration may still cover the lines; close once it is over or overdue.
-  const bool waiting = !claimable.empty() && frame_ - missionOpenedFrame_ < Frames(kScreenPatience);
+  const bool waiting = !claimable.empty() && now_ - *missionOpenedAt_ < kScreenPatience;
   if (waiting) return true;
   if (!Ready("missionBack")) return true;
   Click("missionBack");
@@ -295,7 +286,7 @@ bool Autoplay::DecideUpgrade() {
 void Autoplay::DecideKick() {
   const AutoplayView::Arrow arrow = view_.ArrowState();
   // No kick while the last cycle's line waits for its unlocks: the kick belongs to the next line.
-  if (!arrow.sweeping || !lastPhase_ || resetFrame_ >= 0) return;
+  if (!arrow.sweeping || !lastPhase_ || resetAt_) return;
   if (!kickAt_) {
     if (!Ready("arrow")) return;
     // The next pass of the arrow's centre, with this tap's error, far enough ahead to aim at.
@@ -314,7 +305,7 @@ void Autoplay::DecideKick() {
     return;
   }
   // Tap in the frame whose shown phase is nearest the planned moment.
-  if (unwrapped_ + 0.5 * kFrame < *kickAt_) return;
+  if (unwrapped_ + 0.5 * lastStep_ < *kickAt_) return;
   kickAt_.reset();
   Tap(AutoplayView::kKickPoint, "kick");
   bounceThisKick_ = random_.Chance(settings_.policy.bounceChance);

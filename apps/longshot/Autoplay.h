@@ -45,7 +45,7 @@ class Autoplay {
   int ExitCode() const { return exitCode_; }
   const std::string& Error() const { return error_; }
 
-  // Longest the bot goes without a kick cycle ending before it gives up, in seconds of frames.
+  // Longest the bot goes without a kick cycle ending before it gives up, in seconds on screen.
   static constexpr double kStallSeconds = 300.0;
 
  private:
@@ -75,31 +75,32 @@ class Autoplay {
 
   bool pendingRelease_ = false;
   glm::vec2 lastPointer_{AutoplayView::kKickPoint};
-  int waitFrames_ = 0;
+  double now_ = 0.0;  // seconds on screen since the start
+  double waitUntil_ = 0.0;
   // What the bot is reacting to and how many frames it still looks before acting.
   std::string seeing_;
-  int reactFrames_ = 0;
+  double reactUntil_ = 0.0;
 
   // The arrow, followed over the frames: its phase counted on across cycles.
   std::optional<double> lastPhase_;
   double unwrapped_ = 0.0;
+  double lastStep_ = 1.0 / 60.0;  // how far the arrow moved in the last frame
   std::optional<double> kickAt_;  // unwrapped phase of the planned tap
 
   // This kick's bouncing.
   bool bounceThisKick_ = false;
   int bounceTaps_ = 0;
-  long long lastBounceFrame_ = -1000000;
+  double lastBounceAt_ = -1.0e9;
   double bounceAt_ = 0.2;
 
-  long long frame_ = 0;
-  long long lastCycleFrame_ = 0;
-  long long resetFrame_ = -1;
+  double lastCycleAt_ = 0.0;
+  std::optional<double> resetAt_;  // when the game went back to Normal after this cycle's landing
   int upgradeTurn_ = 0;
   // Upgrades tried in this cycle that did not take (the panel refused them): not tried again.
   std::set<int> refused_;
   int upgradeTries_ = 0;
   bool missionsVisited_ = false;
-  long long missionOpenedFrame_ = -1;
+  std::optional<double> missionOpenedAt_;
   bool dialogDone_ = false;
 
   bool finished_ = false;
