@@ -144,6 +144,11 @@ void Autoplay::Decide() {
     DecideAdvert(advert);
     return;
   }
+  // The rating prompt: a player who only plays closes it (rating would open the browser).
+  if (view_.Clickable("rateCloseButton")) {
+    if (Ready("rate")) Click("rateCloseButton");
+    return;
+  }
   switch (view_.State()) {
     case GameState::Run: DecideRun(); break;
     case GameState::Guide: DecideGuide(); break;

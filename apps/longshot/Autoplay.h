@@ -19,7 +19,8 @@ class Runtime;
 // every frame it looks at the screen (AutoplayView) and either waits or feeds a tap: the kick
 // when the arrow comes round (with the policy's timing), taps in the air to bounce the ball, and
 // taps on interface objects by name at the script driver's click points (the result dialog, the
-// upgrade panel, the tutorial, the mission screen) and on the close control of an advert. It
+// upgrade panel, the tutorial, the mission screen, the rating prompt's close button) and on the
+// close control of an advert. It
 // waits a reaction time before it acts on anything new. Every kick cycle adds a line to its table
 // (AutoplayLog).
 class Autoplay {

@@ -266,12 +266,12 @@ TEST_F(DesktopHostTest, BannerShowsOnlyOncePermittedAndReservesTheBottomStrip) {
   EXPECT_FALSE(host.BannerVisible());
 }
 
-TEST_F(DesktopHostTest, SplashReportsMillisecondsLeftForOneSecond) {
+TEST_F(DesktopHostTest, SplashReportsMillisecondsLeftForAFewTenthsOfASecond) {
   DesktopHost& host = Make();
-  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 1000);
-  Run(0.5);
-  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 500);
-  Run(0.6);
+  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 300);
+  Run(0.1);
+  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 200);
+  Run(0.3);
   EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 0);
   EXPECT_TRUE(host.SplashVisible());
   Act("internalHideFakeLoading");
@@ -451,6 +451,31 @@ TEST_F(DesktopHostTest, RatingOpensTheConfiguredAddress) {
   Make(std::move(s));
   Act("internalRating");
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/longshot/rate"});
+}
+
+TEST(OpenableAddress, TheRatingPageIsOnlyEverAWebAddress) {
+  EXPECT_TRUE(IsWebAddress("https://example.org/rate"));
+  EXPECT_TRUE(IsWebAddress("http://localhost:8080/"));
+  EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
+  EXPECT_FALSE(IsWebAddress("https://example.org/ x"));
+  EXPECT_FALSE(IsWebAddress("mailto:a@example.org"));
+}
+
+TEST_F(DesktopHostTest, ARatingAddressThatIsNotAWebAddressIsNeverOpened) {
+  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/rate"}) {
+    engine::LogCapture log;
+    DesktopHostSettings s = Settings();
+    s.rateUrl = address;  // set in code, past the environment's check
+    Make(std::move(s));
+    Act("internalRating");
+    EXPECT_TRUE(opened.empty()) << address;
+    EXPECT_TRUE(log.Contains("not an http:// or https:// address")) << address;
+  }
+  setenv("LONGSHOT_RATE_URL", "file:///etc/passwd", 1);
+  engine::LogCapture log;
+  EXPECT_TRUE(DesktopHostSettings::FromEnvironment().rateUrl.empty());
+  EXPECT_TRUE(log.Contains("LONGSHOT_RATE_URL=\"file:///etc/passwd\" is not an http:// or https:// address"));
+  unsetenv("LONGSHOT_RATE_URL");
 }
 
 TEST_F(DesktopHostTest, RatingWithoutAnAddressSaysSoAndThanksThePlayer) {
