@@ -201,6 +201,8 @@ void Autoplay::DecideGuide() {
 
 void Autoplay::DecideNormal() {
   if (DecideMissions()) return;
+  if (DecidePick(settings_.policy.takeCharacters, view_.NewCharacter(), "character", characterPick_)) return;
+  if (DecidePick(settings_.policy.takeArrows, view_.NewArrow(), "arrow", arrowPick_)) return;
   if (DecideUpgrade()) return;
   if (!view_.KickPointFree()) return;
   DecideKick();
@@ -245,6 +247,41 @@ bool Autoplay::DecideMissions() {
   if (!Ready("missionBack")) return true;
   Click("missionBack");
   missionsVisited_ = true;
+  Pause(0.5);
+  return true;
+}
+
+bool Autoplay::DecidePick(bool habit, std::optional<int> fresh, const std::string& what, Pick& pick) {
+  // A new character or arrow skin: open its screen, tap it, close the screen. Each one is tried
+  // once, so one the screen does not take is not tried again.
+  const std::string back = what + "Back";
+  const bool open = view_.Clickable(back).has_value();
+  if (!open) {
+    if (!habit || !fresh || pick.tried.count(*fresh)) return false;
+    if (pick.openedAt) {
+      if (now_ - *pick.openedAt <= kScreenPatience) return true;
+      pick.tried.insert(*fresh);  // the screen did not come
+      pick.openedAt.reset();
+      return false;
+    }
+    if (!view_.Clickable(what + "Button") || !Ready(what + "Button"))
+      return view_.Clickable(what + "Button").has_value();
+    Click(what + "Button");
+    pick.openedAt = now_;
+    Pause(0.6);
+    return true;
+  }
+  if (fresh && !pick.tried.count(*fresh)) {
+    const std::string cell = what + std::to_string(*fresh);
+    if (!Ready(cell)) return true;
+    Click(cell);
+    pick.tried.insert(*fresh);
+    Pause(0.5);
+    return true;
+  }
+  if (!Ready(back)) return true;
+  Click(back);
+  pick.openedAt.reset();
   Pause(0.5);
   return true;
 }

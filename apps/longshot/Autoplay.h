@@ -57,6 +57,12 @@ class Autoplay {
   void DecideNormal();
   bool DecideMissions();
   bool DecideUpgrade();
+  // What a pick habit (characters, arrows) has tried, and when it asked for its screen.
+  struct Pick {
+    std::set<int> tried;
+    std::optional<double> openedAt;
+  };
+  bool DecidePick(bool habit, std::optional<int> fresh, const std::string& what, Pick& pick);
   // Follows the arrow and taps at this kick's chosen moment.
   void DecideKick();
   void Tap(glm::vec2 virtualPos, const std::string& what);
@@ -101,6 +107,8 @@ class Autoplay {
   std::set<int> refused_;
   int upgradeTries_ = 0;
   bool missionsVisited_ = false;
+  Pick characterPick_;
+  Pick arrowPick_;
   std::optional<double> missionOpenedAt_;
   bool dialogDone_ = false;
 
