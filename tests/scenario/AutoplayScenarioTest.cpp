@@ -145,6 +145,9 @@ TEST_F(Autoplay, TwentyKicksOnTwoSeedsAgreeWithTheEventsAndTheProfile) {
     EXPECT_EQ(StoredValue(profile, "Elasticity_Level"), last.at("elasticity"));
     EXPECT_EQ(StoredValue(profile, "HasBallMaxID"), last.at("ball"));
     EXPECT_EQ(StoredValue(profile, "TargetMissionValue"), last.at("stars"));
+    // The missions' stars unlock a second character within 20 kicks, and the bot takes it.
+    EXPECT_EQ(StoredValue(profile, "CurCharacter"), last.at("character"));
+    EXPECT_NE(last.at("character"), "0");
   }
 }
 
