@@ -52,7 +52,21 @@ bool Runtime::IsActiveAndEnabled(const Component* c) {
 }
 
 void Runtime::RegisterComponent(Component* component) {
+  component->order_ = nextOrder_++;
   components_.push_back(component);
+}
+
+void Runtime::HooksChanged(Component* component, bool running) {
+  const uint8_t hooks = component->hooks_;
+  ComponentList* lists[] = {&fixedUpdates_, &updates_, &lateUpdates_};
+  const uint8_t bits[] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+  for (int i = 0; i < 3; ++i) {
+    if (!(hooks & bits[i])) continue;
+    if (running)
+      lists[i]->Add(component);
+    else
+      lists[i]->Remove(component);
+  }
 }
 
 void Runtime::QueueStart(Component* component) {
@@ -80,18 +94,9 @@ void Runtime::RunStarts() {
     if (!c->IsActiveAndEnabled()) continue;  // queued again when it is next enabled
     c->started_ = true;
     c->Start();
+    c->SyncRunning();
   }
   startQueue_.clear();
-}
-
-template <class Fn>
-void Runtime::ForEachRunning(Fn fn) {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
-    fn(c);
-  }
 }
 
 void Runtime::Frame(float realDeltaSeconds) {
@@ -118,15 +123,15 @@ void Runtime::Frame(float realDeltaSeconds) {
     fixedAccumulator_ -= fixed;
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
-    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+    fixedUpdates_.ForEach([](Component* c) { c->FixedUpdate(); });
     for (auto& s : systems_) s.system->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     RunStarts();
   }
-  ForEachRunning([](Component* c) { c->Update(); });
+  updates_.ForEach([](Component* c) { c->Update(); });
   routines_.RunFrame();
   routines_.RunInvokes();
-  ForEachRunning([](Component* c) { c->LateUpdate(); });
+  lateUpdates_.ForEach([](Component* c) { c->LateUpdate(); });
   for (auto& s : systems_) s.system->LateFrame(time_.deltaTime, time_.unscaledDeltaTime);
   for (auto& s : systems_) s.system->Render();
   routines_.RunEndOfFrame();
@@ -198,6 +203,7 @@ void Runtime::ProcessDestroyQueue() {
 void Runtime::DestroyComponentNow(Component* c) {
   if (c->destroying_ || c->IsDestroyed()) return;
   c->destroying_ = true;
+  c->SyncRunning();
   routines_.StopAll(c);
   routines_.CancelInvokes(c);
   c->CallDisable();
@@ -237,6 +243,7 @@ void Runtime::DestroyNow(const std::vector<GameObject*>& roots) {
       Component* c = object->components_[i].get();
       if (c->destroying_) continue;
       c->destroying_ = true;
+      c->SyncRunning();
       routines_.StopAll(c);
       routines_.CancelInvokes(c);
       c->CallDisable();

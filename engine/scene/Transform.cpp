@@ -7,9 +7,23 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+  if (dirty_) return;  // the subtree is dirty already
   dirty_ = true;
-  ++version_;
   for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::Refresh() const {
+  const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    if (parent_->dirty_) parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+  ++version_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -28,11 +42,7 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
-  if (dirty_) {
-    Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-    dirty_ = false;
-  }
+  if (dirty_) Refresh();
   return world_;
 }
 
@@ -51,7 +61,8 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::Rotation() const {
   if (!parent_) return localRotation_;
-  return glm::normalize(parent_->Rotation() * localRotation_);
+  if (dirty_) Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {

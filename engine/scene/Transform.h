@@ -10,7 +10,9 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
-// World values are derived from the parent chain and cached until something above changes.
+// The world matrix and rotation are cached. A change marks the node and its subtree dirty, stopping
+// at nodes already dirty (a dirty node's whole subtree is always dirty, since a node is refreshed
+// only after its parent); a read refreshes the dirty nodes on the way up, each once.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -78,14 +80,18 @@ class Transform {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  // Counts every change of the world pose of this transform (including moves of a parent);
+  // Changes after every change of the world pose of this transform (including moves of a parent);
   // systems that mirror the pose (physics, rendering) compare it to spot moves.
-  uint64_t Version() const { return version_; }
+  uint64_t Version() const {
+    if (dirty_) Refresh();
+    return version_;
+  }
 
  private:
   friend class GameObject;
   friend class Runtime;
   void MarkDirty();
+  void Refresh() const;
   void DetachFromParent();
 
   GameObject* owner_;
@@ -95,8 +101,9 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable uint64_t version_ = 0;
   mutable bool dirty_ = true;
-  uint64_t version_ = 0;
 };
 
 }  // namespace engine
