@@ -170,6 +170,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& [transform, records] : staticsOf_) const_cast<Transform*>(transform)->SetObserver(nullptr);
   for (auto& rec : colliders_) {
     if (rec->object) world_->removeCollisionObject(rec->object.get());
     rec->collider->world_ = nullptr;
@@ -332,6 +333,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
     rec.tag = {&rec, nullptr};
     AddStaticObject(rec);
     statics_.push_back(&rec);
+    WatchStatic(rec);
     return;
   }
   rec.body = body;
@@ -378,6 +380,7 @@ void PhysicsWorld::DetachCollider(ColliderRecord& rec) {
     case Placement::Static:
       world_->removeCollisionObject(rec.object.get());
       std::erase(statics_, &rec);
+      UnwatchStatic(rec);
       break;
     case Placement::BodyTrigger:
       world_->removeCollisionObject(rec.object.get());
@@ -614,9 +617,46 @@ void PhysicsWorld::Teleport(BodyRecord& rec, const glm::dvec3& position, const Q
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::WatchStatic(ColliderRecord& rec) {
+  Transform& t = rec.collider->transform();
+  rec.staticOrder = nextStaticOrder_++;
+  staticsOf_[&t].push_back(&rec);
+  t.SetObserver(this);
+  (void)t.Version();  // read, so the next change is told
+}
+
+void PhysicsWorld::UnwatchStatic(ColliderRecord& rec) {
+  Transform& t = rec.collider->transform();
+  if (rec.moved) {
+    std::erase(movedStatics_, &rec);
+    rec.moved = false;
+  }
+  auto it = staticsOf_.find(&t);
+  if (it == staticsOf_.end()) return;
+  std::erase(it->second, &rec);
+  if (it->second.empty()) {
+    staticsOf_.erase(it);
+    if (t.Observer() == this) t.SetObserver(nullptr);
+  }
+}
+
+void PhysicsWorld::TransformChanged(Transform& transform) {
+  auto it = staticsOf_.find(&transform);
+  if (it == staticsOf_.end()) return;
+  for (ColliderRecord* rec : it->second)
+    if (!rec->moved) {
+      rec->moved = true;
+      movedStatics_.push_back(rec);
+    }
+}
+
 void PhysicsWorld::SyncStatics() {
   rehome_.clear();
-  for (ColliderRecord* rec : statics_) {
+  // In the order the statics joined the world, as when every static was looked at.
+  std::sort(movedStatics_.begin(), movedStatics_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->staticOrder < b->staticOrder; });
+  for (ColliderRecord* rec : movedStatics_) {
+    rec->moved = false;
     const Transform& t = rec->collider->transform();
     if (t.Version() == rec->syncedVersion) continue;
     rec->syncedVersion = t.Version();
@@ -629,6 +669,7 @@ void PhysicsWorld::SyncStatics() {
     rec->object->setWorldTransform(ColliderWorldPose(*rec));
     world_->updateSingleAabb(rec->object.get());
   }
+  movedStatics_.clear();
   Rehome();
 }
 

@@ -7,8 +7,12 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  if (dirty_) return;  // the subtree is dirty already
-  dirty_ = true;
+  if (dirty_ && rotationDirty_) return;  // the subtree is dirty already
+  rotationDirty_ = true;
+  if (!dirty_) {
+    dirty_ = true;
+    if (observer_) observer_->TransformChanged(*this);
+  }
   for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -17,13 +21,21 @@ void Transform::Refresh() const {
   if (parent_) {
     if (parent_->dirty_) parent_->Refresh();
     world_ = parent_->world_ * local;
-    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
   } else {
     world_ = local;
-    worldRotation_ = localRotation_;
   }
   dirty_ = false;
   ++version_;
+}
+
+void Transform::RefreshRotation() const {
+  if (parent_) {
+    if (parent_->rotationDirty_) parent_->RefreshRotation();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    worldRotation_ = localRotation_;
+  }
+  rotationDirty_ = false;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -61,7 +73,7 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::Rotation() const {
   if (!parent_) return localRotation_;
-  if (dirty_) Refresh();
+  if (rotationDirty_) RefreshRotation();
   return worldRotation_;
 }
 

@@ -8,11 +8,22 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told when a watched transform's world pose changes (physics follows its static colliders so).
+class TransformObserver {
+ public:
+  virtual ~TransformObserver() = default;
+  // Called when the pose goes from read to changed (not again until it is read), for the
+  // transform itself or an ancestor moving.
+  virtual void TransformChanged(Transform& transform) = 0;
+};
 
 // Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
-// The world matrix and rotation are cached. A change marks the node and its subtree dirty, stopping
-// at nodes already dirty (a dirty node's whole subtree is always dirty, since a node is refreshed
-// only after its parent); a read refreshes the dirty nodes on the way up, each once.
+// The world matrix and the world rotation are cached, each with its own dirty mark. A change marks
+// the node and its subtree dirty, stopping at nodes already dirty in both (a dirty node's whole
+// subtree is always dirty, since a node is refreshed only after its parent); a read refreshes the
+// dirty nodes on the way up, each once.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -87,11 +98,17 @@ class Transform {
     return version_;
   }
 
+  // One observer per transform (or none), told of pose changes; the observer must unset itself
+  // before it goes.
+  void SetObserver(TransformObserver* observer) { observer_ = observer; }
+  TransformObserver* Observer() const { return observer_; }
+
  private:
   friend class GameObject;
   friend class Runtime;
   void MarkDirty();
   void Refresh() const;
+  void RefreshRotation() const;
   void DetachFromParent();
 
   GameObject* owner_;
@@ -103,7 +120,9 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable uint64_t version_ = 0;
-  mutable bool dirty_ = true;
+  TransformObserver* observer_ = nullptr;
+  mutable bool dirty_ = true;          // world_ (and the version) wait for a refresh
+  mutable bool rotationDirty_ = true;  // worldRotation_ waits for a refresh
 };
 
 }  // namespace engine

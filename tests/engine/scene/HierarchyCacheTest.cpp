@@ -73,30 +73,40 @@ class World {
     }
   }
 
-  // Reads every live object's cached state, newest first, so a child is often read before its parent.
-  void Check() {
+  // Reads every live object's cached state, newest first, so a child is often read before its
+  // parent. A partial check reads a random part of it from a random third of the objects, which
+  // leaves trees partly refreshed (rotations read, matrices not, or the other way round).
+  void Check(bool partial = false) {
     for (size_t k = 0; k < objects.size(); ++k) {
       const size_t i = objects.size() - 1 - k;  // children (made later) often first
       GameObject* o = objects[i].Get();
       if (!o) continue;
+      const int part = partial ? Pick(9) : 0;  // 0 all, 1 rotation, 2 matrix, 3 version, else none
+      if (part > 3) continue;
       const Transform& t = o->transform();
       const Mat4 world = WorldMatrix(t);
-      const uint64_t version = t.Version();
-      if (world != seenMatrix[i]) {
-        ASSERT_NE(version, seenVersion[i]) << o->Name() << " moved";
+      if (part == 0 || part == 3) {
+        const uint64_t version = t.Version();
+        if (world != seenMatrix[i]) {
+          ASSERT_NE(version, seenVersion[i]) << o->Name() << " moved";
+        }
+        seenMatrix[i] = world;
+        seenVersion[i] = version;
       }
-      seenMatrix[i] = world;
-      seenVersion[i] = version;
-      ASSERT_EQ(t.LocalToWorldMatrix(), world) << o->Name();
-      ASSERT_EQ(t.Rotation(), WorldRotation(t)) << o->Name();
-      ASSERT_EQ(t.Position(), Vec3(WorldMatrix(t)[3])) << o->Name();
+      if (part == 0 || part == 2) {
+        ASSERT_EQ(t.LocalToWorldMatrix(), world) << o->Name();
+        ASSERT_EQ(t.Position(), Vec3(world[3])) << o->Name();
+      }
+      if (part == 0 || part == 1) {
+        ASSERT_EQ(t.Rotation(), WorldRotation(t)) << o->Name();
+      }
       ASSERT_EQ(o->ActiveInHierarchy(), ActiveByRule(*o)) << o->Name();
       for (const auto& c : o->Components())
         ASSERT_EQ(c->IsActiveAndEnabled(), c->Enabled() && ActiveByRule(*o)) << o->Name();
     }
   }
 
-  // One random change, then a check of everything.
+  // One random change, then a partial check.
   void Mutate(Component& self) {
     GameObject* o = RandomObject();
     if (!o) return;
@@ -128,7 +138,7 @@ class World {
         break;
       case 11: self.transform().SetLocalPosition(self.transform().LocalPosition() + RandomVector(1.0f)); break;
     }
-    Check();
+    Check(true);
   }
 };
 
