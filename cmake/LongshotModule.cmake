@@ -32,5 +32,6 @@ function(longshot_tests name)
     set(ARG_LABELS unit)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                       ENVIRONMENT "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+                       ENVIRONMENT_MODIFICATION "LONGSHOT_CACHE_DIR=set:${CMAKE_BINARY_DIR}/test-cache")
 endfunction()
