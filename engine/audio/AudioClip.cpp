@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -13,6 +12,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -43,7 +43,7 @@ AudioClip::~AudioClip() {
 
 void AudioClip::ReleaseChunk() {
   // Freeing the chunk stops every channel still playing it, before its samples go.
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) Mixer::Loaded()->FreeChunk(chunk_);
   chunk_ = nullptr;
   devicePcm_.clear();
   devicePcm_.shrink_to_fit();
@@ -187,9 +187,9 @@ Mix_Chunk* AudioClip::DeviceChunk() {
     }
     converted = static_cast<size_t>(cvt.len_cvt);
   }
-  chunk_ = Mix_QuickLoad_RAW(devicePcm_.data(), static_cast<Uint32>(converted));
+  chunk_ = Mixer::Loaded()->QuickLoadRaw(devicePcm_.data(), static_cast<Uint32>(converted));
   if (!chunk_) {
-    Log::Error("AudioClip: " + name_ + ": the mixer refused the samples (" + Mix_GetError() + ")");
+    Log::Error("AudioClip: " + name_ + ": the mixer refused the samples (" + SDL_GetError() + ")");
     devicePcm_.clear();
     return nullptr;
   }

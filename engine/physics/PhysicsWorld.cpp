@@ -155,7 +155,13 @@ PhysicsWorld::PhysicsWorld() {
   gContactAddedCallback = &ContactAdded;
   gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools of contact manifolds and collision algorithms start at 4096 each (megabytes,
+  // every page touched as the free list is laid). A world of one ball needs far fewer; past the
+  // pool Bullet allocates one at a time, with the same results.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
