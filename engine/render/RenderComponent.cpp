@@ -16,6 +16,10 @@ std::vector<RenderComponent*> RenderComponent::Active() {
   return InstanceRegistry<RenderComponent>::Active();
 }
 
+void RenderComponent::Active(std::vector<RenderComponent*>& out) {
+  InstanceRegistry<RenderComponent>::Active(out);
+}
+
 void RenderComponent::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   materials_ = std::move(materials);
   ownsMaterial_.assign(materials_.size(), false);

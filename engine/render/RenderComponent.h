@@ -10,6 +10,7 @@
 namespace engine {
 
 class RenderComponent;
+class ViewCull;
 
 // One mesh drawn with one material: what a render component hands the renderer.
 struct DrawItem {
@@ -50,6 +51,9 @@ class RenderComponent : public Component {
   virtual bool HasGeometry() const = 0;
   // Internal: appends what to draw this frame.
   virtual void CollectDraws(std::vector<DrawItem>& out) = 0;
+  // Internal: the same for a camera that sees this renderer; a renderer made of parts leaves out
+  // the parts the camera cannot see.
+  virtual void CollectDraws(std::vector<DrawItem>& out, const ViewCull&) { CollectDraws(out); }
   // True to skip frustum and distance culling (a skinned mesh with updateWhenOffscreen).
   virtual bool AlwaysVisible() const { return false; }
 
@@ -59,6 +63,8 @@ class RenderComponent : public Component {
 
   // Every enabled renderer in an active object, in creation order (for the renderer system).
   static std::vector<RenderComponent*> Active();
+  // The same into a list kept by the caller (no allocation once it has grown).
+  static void Active(std::vector<RenderComponent*>& out);
 
  protected:
   std::vector<std::shared_ptr<Material>> materials_;

@@ -182,6 +182,48 @@ TEST_F(FrameFeaturesTest, StaticBatchDrawsTheSameFrameWithFewerCalls) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(FrameFeaturesTest, AStaticBatchLeavesOutThePartsTheCameraCannotSee) {
+  // A row of boxes far wider than the view: the batch draws the ones in view, as the boxes did
+  // on their own, and the same frame.
+  GameObject* root = GameObject::Create("Row");
+  auto red = Flat(Color(1, 0, 0));
+  auto box = MeshBuilder::Box(Vec3(0.8f));
+  for (int i = 0; i < 41; ++i) testgl::AddShape(box, Vec3(static_cast<float>(i - 20), 0, 0), red, 0, root);
+  Render();
+  const std::vector<uint8_t> before = pixels_;
+  const int trianglesBefore = renderer_->LastFrameStats().triangles;
+  EXPECT_LT(trianglesBefore, 41 * 12) << "the boxes out of view were culled";
+  ASSERT_EQ(StaticBatching::Combine(root), 1);
+  Render();
+  EXPECT_EQ(renderer_->LastFrameStats().triangles, trianglesBefore);
+  EXPECT_EQ(renderer_->LastFrameStats().drawCalls, 1) << "the parts in view are one run";
+  int differing = 0;
+  for (size_t i = 0; i < before.size(); ++i) differing += std::abs(before[i] - pixels_[i]) > 2;
+  EXPECT_EQ(differing, 0);
+  // Turned to look along the row's end, the batch draws only what is now in view.
+  camera_->transform().SetPosition(Vec3(-30, 0, -10));
+  Render();
+  EXPECT_LT(renderer_->LastFrameStats().triangles, trianglesBefore);
+}
+
+TEST_F(FrameFeaturesTest, TheSkyFillsWhatOpaqueThingsLeaveAndTransparentOnesDrawOverIt) {
+  camera_->clearFlags = CameraClearFlags::Skybox;
+  auto sky = Material::Create("Skybox/Gradient");
+  sky->SetColor("_TopColor", Color(0, 1, 0));
+  sky->SetColor("_HorizonColor", Color(0, 1, 0));
+  RenderSettings::skybox = sky;
+  testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(-1, 0, 0), Flat(Color(1, 0, 0)));
+  auto glass = Material::Create("Unlit/Transparent");
+  glass->SetColor("_Color", Color(0, 0, 1, 0.5f));
+  // Made first and nearer, drawn last: transparent things go over the sky and the box.
+  testgl::AddShape(MeshBuilder::Quad(4, 1), Vec3(0, 0, -2), glass);
+  Render();
+  EXPECT_TRUE(Near(At(Vec3(-1, 0.8f, -1)), Color(1, 0, 0))) << "the box, not the sky";
+  EXPECT_TRUE(Near(At(Vec3(1.5f, 0.8f, 0)), Color(0, 1, 0))) << "the sky beside it";
+  EXPECT_TRUE(Near(At(Vec3(-1, 0, -2)), Color(0.5f, 0, 0.5f), 0.06f)) << "the pane over the box";
+  EXPECT_TRUE(Near(At(Vec3(1.5f, 0, -2)), Color(0, 0.5f, 0.5f), 0.06f)) << "the pane over the sky";
+}
+
 TEST_F(FrameFeaturesTest, ScreenshotIsAPngOfTheFrame) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(0, 1, 0)));
   Render();
