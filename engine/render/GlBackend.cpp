@@ -207,8 +207,9 @@ GlBackend::~GlBackend() {
   if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
   if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
   if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+  if (frameTexture_) glDeleteTextures(1, &frameTexture_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  if (presentProgram_) glDeleteProgram(presentProgram_);
   --g_liveBackends;
 }
 
@@ -602,30 +603,37 @@ void GlBackend::BindFrame(glm::ivec2 size) {
   if (size != frameSize_ || !frameFbo_ || samples_ != frameSamples_) {
     if (!frameFbo_) {
       glGenFramebuffers(1, &frameFbo_);
-      glGenRenderbuffers(1, &frameColor_);
       glGenRenderbuffers(1, &frameDepth_);
+      glGenTextures(1, &frameTexture_);
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = samples_ > 1 ? std::min(samples_, static_cast<int>(maxSamples)) : 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    // The single-sampled colour is a texture, so that PresentFrame can draw it to the window.
+    glBindTexture(GL_TEXTURE_2D, frameTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+    if (samples > 0) {
+      if (!frameColor_) glGenRenderbuffers(1, &frameColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+    } else {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("the offscreen frame is not a complete framebuffer");
     if (samples > 0) {
-      if (!resolveFbo_) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolveColor_);
-      }
-      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+      if (!resolveFbo_) glGenFramebuffers(1, &resolveFbo_);
       glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
     }
     frameSize_ = size;
     frameSamples_ = samples_;
@@ -634,19 +642,79 @@ void GlBackend::BindFrame(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
+bool GlBackend::PreparePresent() {
+  if (presentTried_) return presentProgram_ != 0;
+  presentTried_ = true;
+  // One triangle over the whole window; each pixel fetches its frame texel (a nearest copy).
+  const std::string vs = R"(#version 300 es
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+  const std::string fs = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D u_Frame;
+uniform vec2 u_Scale;
+out vec4 o_Color;
+void main() {
+  o_Color = texelFetch(u_Frame, ivec2(gl_FragCoord.xy * u_Scale), 0);
+}
+)";
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, "present");
+  const GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, "present") : 0;
+  if (v && f) {
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok) {
+      presentProgram_ = p;
+      presentFrame_ = glGetUniformLocation(p, "u_Frame");
+      presentScale_ = glGetUniformLocation(p, "u_Scale");
+    } else {
+      glDeleteProgram(p);
+    }
+  }
+  if (v) glDeleteShader(v);
+  if (f) glDeleteShader(f);
+  if (!presentProgram_) Log::Warn("the present program did not build; frames reach the window by blitting");
+  return presentProgram_ != 0;
+}
+
 void GlBackend::PresentFrame(glm::ivec2 windowSize) {
-  GLuint source = frameFbo_;
   if (resolved_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    source = resolveFbo_;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  if (!PreparePresent()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_ ? resolveFbo_ : frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowSize.x, windowSize.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(presentProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  glUniform1i(presentFrame_, 0);
+  glUniform2f(presentScale_, static_cast<float>(frameSize_.x) / static_cast<float>(std::max(1, windowSize.x)),
+              static_cast<float>(frameSize_.y) / static_cast<float>(std::max(1, windowSize.y)));
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 

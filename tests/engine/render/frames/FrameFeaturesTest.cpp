@@ -224,6 +224,29 @@ TEST_F(FrameFeaturesTest, TheSkyFillsWhatOpaqueThingsLeaveAndTransparentOnesDraw
   EXPECT_TRUE(Near(At(Vec3(1.5f, 0, -2)), Color(0, 0.5f, 0.5f), 0.06f)) << "the pane over the sky";
 }
 
+TEST_F(FrameFeaturesTest, TheWindowGetsTheFrameExactly) {
+  camera_->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
+  testgl::AddShape(MeshBuilder::Icosphere(2, 2, Color::Hex(0xFFC93C)), Vec3(0), Flat(Color(1, 0.5f, 0.25f)));
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(samples);
+    renderer_->SetAntialiasing(samples);
+    Render();
+    // The window's back buffer, before any swap, against the frame kept for read-back.
+    std::vector<uint8_t> window(pixels_.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    int differing = 0;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+      for (size_t x = 0; x < row; x += 4)
+        for (size_t c = 0; c < 3; ++c)
+          differing += window[static_cast<size_t>(height_ - 1 - y) * row + x + c] !=
+                       pixels_[static_cast<size_t>(y) * row + x + c];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(FrameFeaturesTest, ScreenshotIsAPngOfTheFrame) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(0, 1, 0)));
   Render();
