@@ -9,11 +9,25 @@
 namespace engine {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'S', 'B', 'A', 'K', 'E', '1', '\n'};
+constexpr char kMagic[8] = {'L', 'S', 'B', 'A', 'K', 'E', '2', '\n'};
 
+// FNV-1a over eight-byte words (then the tail byte by byte), with a final mix: quick over the
+// megabytes of an atlas, and any changed byte changes it.
 uint64_t Checksum(const uint8_t* data, size_t size) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+  constexpr uint64_t kPrime = 1099511628211ull;
+  uint64_t h = 1469598103934665603ull;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    h = (h ^ word) * kPrime;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ data[i]) * kPrime;
+  h ^= size;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
   return h;
 }
 
