@@ -645,20 +645,23 @@ void GlBackend::BindFrame(glm::ivec2 size) {
 bool GlBackend::PreparePresent() {
   if (presentTried_) return presentProgram_ != 0;
   presentTried_ = true;
-  // One triangle over the whole window; each pixel fetches its frame texel (a nearest copy).
+  // One triangle over the whole window, sampling the frame (nearest): a plain textured draw, which
+  // llvmpipe copies on its fast path.
   const std::string vs = R"(#version 300 es
+out vec2 v_UV;
 void main() {
   vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_UV = corner * 0.5 + 0.5;
   gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";
   const std::string fs = R"(#version 300 es
 precision highp float;
 uniform highp sampler2D u_Frame;
-uniform vec2 u_Scale;
+in vec2 v_UV;
 out vec4 o_Color;
 void main() {
-  o_Color = texelFetch(u_Frame, ivec2(gl_FragCoord.xy * u_Scale), 0);
+  o_Color = texture(u_Frame, v_UV);
 }
 )";
   const GLuint v = Compile(GL_VERTEX_SHADER, vs, "present");
@@ -673,7 +676,6 @@ void main() {
     if (ok) {
       presentProgram_ = p;
       presentFrame_ = glGetUniformLocation(p, "u_Frame");
-      presentScale_ = glGetUniformLocation(p, "u_Scale");
     } else {
       glDeleteProgram(p);
     }
@@ -711,8 +713,6 @@ void GlBackend::PresentFrame(glm::ivec2 windowSize) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, frameTexture_);
   glUniform1i(presentFrame_, 0);
-  glUniform2f(presentScale_, static_cast<float>(frameSize_.x) / static_cast<float>(std::max(1, windowSize.x)),
-              static_cast<float>(frameSize_.y) / static_cast<float>(std::max(1, windowSize.y)));
   glBindVertexArray(0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);

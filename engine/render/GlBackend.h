@@ -112,7 +112,7 @@ class GlBackend {
   GLuint frameTexture_ = 0;  // single-sampled colour: the frame itself, or its resolve
   GLuint resolveFbo_ = 0;    // draws into frameTexture_ when antialiased
   GLuint presentProgram_ = 0;
-  GLint presentFrame_ = -1, presentScale_ = -1;
+  GLint presentFrame_ = -1;
   bool presentTried_ = false;
   glm::ivec2 frameSize_{0};
   int samples_ = 0, frameSamples_ = -1;
