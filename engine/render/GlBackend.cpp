@@ -201,6 +201,16 @@ GLint GlProgram::Location(std::string_view name) const {
 GlBackend::GlBackend() {
   ++g_liveBackends;
   ++g_generation;
+  SetAttributeDefaults();
+}
+
+void GlBackend::SetAttributeDefaults() {
+  // What a mesh without the array reads (the context's constant attribute values).
+  glVertexAttrib4f(kAttrColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib4f(kAttrUV0, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(kAttrUV1, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(kAttrBoneIndices, 0.0f, 0.0f, 0.0f, 0.0f);
+  glVertexAttrib4f(kAttrBoneWeights, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 GlBackend::~GlBackend() {
@@ -295,8 +305,9 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
     slot.resource = std::move(gl);
   }
   auto* gl = static_cast<GlMesh*>(slot.resource.get());
-  // Interleaved: position 3, normal 3, colour 4, uv0 2, uv1 2, bone indices 4, weights 4.
-  constexpr int kFloats = 22;
+  // Interleaved, with only the arrays the mesh has: position 3, normal 3, then colour 4, uv0 2,
+  // uv1 2, bone indices 4 and weights 4 when present. A missing one reads the attribute's constant
+  // value (white, zero; see SetAttributeDefaults), as the arrays' defaults would.
   const size_t n = mesh.positions.size();
   std::vector<Vec3> computedNormals;
   const std::vector<Vec3>* normals = &mesh.normals;
@@ -308,39 +319,29 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
     computedNormals = std::move(copy.normals);
     normals = &computedNormals;
   }
-  std::vector<float> data(n * kFloats);
+  const bool colors = !mesh.colors.empty(), uv0 = !mesh.uv0.empty(), uv1 = !mesh.uv1.empty();
+  const bool bones = !mesh.boneIndices.empty() || !mesh.boneWeights.empty();
+  const int floats = 6 + (colors ? 4 : 0) + (uv0 ? 2 : 0) + (uv1 ? 2 : 0) + (bones ? 8 : 0);
+  std::vector<float> data(n * static_cast<size_t>(floats));
   for (size_t i = 0; i < n; ++i) {
-    float* d = &data[i * kFloats];
+    float* d = &data[i * static_cast<size_t>(floats)];
     const Vec3 p = mesh.positions[i];
     const Vec3 nn = normals->empty() ? Vec3(0, 1, 0) : (*normals)[i];
-    const Color c = mesh.colors.empty() ? Color::White() : mesh.colors[i];
-    const Vec2 t0 = mesh.uv0.empty() ? Vec2(0.0f) : mesh.uv0[i];
-    const Vec2 t1 = mesh.uv1.empty() ? Vec2(0.0f) : mesh.uv1[i];
-    const glm::ivec4 bi = mesh.boneIndices.empty() ? glm::ivec4(0) : mesh.boneIndices[i];
-    const Vec4 bw = mesh.boneWeights.empty() ? Vec4(1, 0, 0, 0) : mesh.boneWeights[i];
-    const float values[kFloats] = {p.x,
-                                   p.y,
-                                   p.z,
-                                   nn.x,
-                                   nn.y,
-                                   nn.z,
-                                   c.r,
-                                   c.g,
-                                   c.b,
-                                   c.a,
-                                   t0.x,
-                                   t0.y,
-                                   t1.x,
-                                   t1.y,
-                                   static_cast<float>(bi.x),
-                                   static_cast<float>(bi.y),
-                                   static_cast<float>(bi.z),
-                                   static_cast<float>(bi.w),
-                                   bw.x,
-                                   bw.y,
-                                   bw.z,
-                                   bw.w};
-    std::copy(values, values + kFloats, d);
+    *d++ = p.x, *d++ = p.y, *d++ = p.z;
+    *d++ = nn.x, *d++ = nn.y, *d++ = nn.z;
+    if (colors) {
+      const Color c = mesh.colors[i];
+      *d++ = c.r, *d++ = c.g, *d++ = c.b, *d++ = c.a;
+    }
+    if (uv0) *d++ = mesh.uv0[i].x, *d++ = mesh.uv0[i].y;
+    if (uv1) *d++ = mesh.uv1[i].x, *d++ = mesh.uv1[i].y;
+    if (bones) {
+      const glm::ivec4 bi = mesh.boneIndices.empty() ? glm::ivec4(0) : mesh.boneIndices[i];
+      const Vec4 bw = mesh.boneWeights.empty() ? Vec4(1, 0, 0, 0) : mesh.boneWeights[i];
+      *d++ = static_cast<float>(bi.x), *d++ = static_cast<float>(bi.y), *d++ = static_cast<float>(bi.z),
+      *d++ = static_cast<float>(bi.w);
+      *d++ = bw.x, *d++ = bw.y, *d++ = bw.z, *d++ = bw.w;
+    }
   }
   glBindVertexArray(gl->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl->vbo);
@@ -348,22 +349,32 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = kFloats * sizeof(float);
+  const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
   struct Attr {
     GLuint loc;
     int count;
-    int offset;
+    bool present;
   };
-  const Attr attrs[] = {{kAttrPosition, 3, 0}, {kAttrNormal, 3, 3},       {kAttrColor, 4, 6},       {kAttrUV0, 2, 10},
-                        {kAttrUV1, 2, 12},     {kAttrBoneIndices, 4, 14}, {kAttrBoneWeights, 4, 18}};
+  const Attr attrs[] = {{kAttrPosition, 3, true},    {kAttrNormal, 3, true}, {kAttrColor, 4, colors},
+                        {kAttrUV0, 2, uv0},          {kAttrUV1, 2, uv1},     {kAttrBoneIndices, 4, bones},
+                        {kAttrBoneWeights, 4, bones}};
+  int offset = 0;
   for (const Attr& a : attrs) {
+    if (!a.present) {
+      glDisableVertexAttribArray(a.loc);
+      continue;
+    }
     glEnableVertexAttribArray(a.loc);
     glVertexAttribPointer(a.loc, a.count, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset) * sizeof(float)));
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+    offset += a.count;
   }
   glBindVertexArray(0);
   gl->indexCount = static_cast<int>(mesh.indices.size());
   slot.version = mesh.Version();
+  // The GPU has it now; a mesh marked unreadable asked for its arrays to go (the mesh itself is
+  // not const, only this view of it).
+  if (!mesh.readable) const_cast<Mesh&>(mesh).ReleaseVertexArrays();
   return gl;
 }
 

@@ -72,6 +72,8 @@ class GlBackend {
   static uint64_t Generation();
 
   GlProgram* Program(const Shader& shader, size_t subShader, bool skinned);
+  // The GPU copy of a mesh, made or refreshed when the mesh changed; an unreadable mesh's vertex
+  // arrays are dropped once it is made.
   GlMesh* PrepareMesh(const Mesh& mesh);
   // Binds a texture to a unit; null or unusable textures bind white.
   void BindTexture(int unit, const Texture* texture);
@@ -106,6 +108,7 @@ class GlBackend {
 
  private:
   GlTexture* PrepareTexture(const Texture& texture);
+  static void SetAttributeDefaults();
   bool PreparePresent();
   GLuint frameFbo_ = 0, frameDepth_ = 0;
   GLuint frameColor_ = 0;    // multisampled colour (a renderbuffer), when antialiased

@@ -39,6 +39,10 @@ int StaticBatching::Combine(GameObject* root) {
     }
     auto mesh = MeshBuilder::Merge(parts);
     mesh->name = "Combined Mesh (" + key.material->name + ")";
+    // The batch is only drawn: its vertices need not stay here once the GPU has them. A part's
+    // own mesh that nothing else holds is let go too (the renderer keeps its bounds).
+    mesh->readable = false;
+    for (MeshRenderer* r : renderers) r->ReleaseMeshIfOnlyHolder();
     GameObject* holder = GameObject::Create("Combined Mesh", root);
     holder->SetLayer(key.layer);
     auto* batch = holder->AddComponent<StaticBatchRenderer>();

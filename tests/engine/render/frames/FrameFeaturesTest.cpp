@@ -247,6 +247,36 @@ TEST_F(FrameFeaturesTest, TheWindowGetsTheFrameExactly) {
   }
 }
 
+TEST_F(FrameFeaturesTest, ALargeMeshDrawsOnlyThePiecesInView) {
+  // 8192 triangles in rows along z, half of them behind the camera: those pieces are left out.
+  testgl::AddShape(MeshBuilder::Plane(6, 400, 64, 64), Vec3(0, -1, 0), Flat(Color(0, 1, 0)));
+  Render();
+  const int drawn = renderer_->LastFrameStats().triangles;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 8192 * 3 / 4);
+  EXPECT_TRUE(Near(At(Vec3(0, -1, 0)), Color(0, 1, 0))) << "the part in view is drawn";
+  // From far back it is all in view: every piece is drawn.
+  camera_->transform().SetPosition(Vec3(0, 0, -400));
+  Render();
+  EXPECT_EQ(renderer_->LastFrameStats().triangles, 8192);
+}
+
+TEST_F(FrameFeaturesTest, AnUnreadableMeshKeepsDrawingAfterItsVerticesGo) {
+  auto mesh = MeshBuilder::Icosphere(2, 2, Color::Hex(0xFFC93C));
+  const size_t indices = mesh->indices.size();
+  const Bounds bounds = mesh->bounds;
+  mesh->readable = false;
+  auto* r = testgl::AddShape(mesh, Vec3(0), Flat(Color(1, 0, 0)));
+  Render();
+  const std::vector<uint8_t> first = pixels_;
+  EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty()) << "the GPU has them";
+  EXPECT_EQ(mesh->indices.size(), indices);
+  EXPECT_EQ(mesh->bounds.extents, bounds.extents);
+  Render();
+  EXPECT_TRUE(pixels_ == first) << "drawn the same from its GPU copy";
+  EXPECT_TRUE(Near(At(r->transform().Position()), Color(1, 0, 0)));
+}
+
 TEST_F(FrameFeaturesTest, ScreenshotIsAPngOfTheFrame) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(0, 1, 0)));
   Render();
