@@ -1,7 +1,6 @@
 #include "engine/scene/Runtime.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -250,28 +249,26 @@ void Runtime::DestroyNow(const std::vector<GameObject*>& roots) {
       if (c->awoken_) c->OnDestroy();
     }
   }
-  // Then unlink and free.
-  std::unordered_set<Component*> deadComponents;
+  // Then unlink and free (only this call's objects: a hook may have destroyed others meanwhile).
+  std::vector<const GameObject*> sorted(doomed.begin(), doomed.end());
+  std::sort(sorted.begin(), sorted.end());
+  auto isDoomed = [&sorted](const GameObject* o) { return std::binary_search(sorted.begin(), sorted.end(), o); };
   for (GameObject* object : doomed)
-    for (auto& c : object->components_) {
-      deadComponents.insert(c.get());
-      c->Expire();
-    }
+    for (auto& c : object->components_) c->Expire();
   for (Component*& slot : components_)
-    if (slot && deadComponents.count(slot)) slot = nullptr;
+    if (slot && slot->destroying_ && isDoomed(slot->gameObject_)) slot = nullptr;
   componentsDirty_ = true;
   for (GameObject* root : roots)
     if (root && root->transform_.Parent() && !root->transform_.Parent()->gameObject().destroying_)
       root->transform_.DetachFromParent();
-  std::unordered_set<GameObject*> deadObjects(doomed.begin(), doomed.end());
   for (GameObject* object : doomed) object->Expire();
   std::vector<Scene*> scenes = scenes_ ? scenes_->LoadedScenes() : std::vector<Scene*>{};
   for (Scene* scene : scenes) {
     auto& objects = scene->objects_;
     // Move the doomed ones out before freeing, so destructors see a consistent scene.
     std::vector<std::unique_ptr<GameObject>> freed;
-    auto keep = std::stable_partition(objects.begin(), objects.end(),
-                                      [&](const auto& o) { return !deadObjects.count(o.get()); });
+    auto keep =
+        std::stable_partition(objects.begin(), objects.end(), [&](const auto& o) { return !isDoomed(o.get()); });
     for (auto it = keep; it != objects.end(); ++it) freed.push_back(std::move(*it));
     objects.erase(keep, objects.end());
     freed.clear();
