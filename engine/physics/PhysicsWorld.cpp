@@ -2,8 +2,10 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -22,16 +24,117 @@ ColliderShape::~ColliderShape() = default;
 
 namespace {
 
+class EngineDynamicsWorld;
+
+// Bullet's island bookkeeping, done only for the objects that can move. Bullet's own walks every
+// collision object twice a step, writing to the statics values that never change for them (no
+// island, no solver body, a hit fraction of 1): a world of a thousand static colliders paid for
+// that every step. The moving objects get exactly what Bullet gives them, in the same order.
+class MovingIslands : public btSimulationIslandManager {
+ public:
+  explicit MovingIslands(EngineDynamicsWorld& world) : world_(&world) {}
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* colWorld) override;
+
+ private:
+  EngineDynamicsWorld* world_;
+};
+
 // Bullet's world, with swept bodies clamped at their time of impact (Bullet's motion clamping)
 // instead of getting speculative contacts: those carry no restitution and would eat the bounce of a
-// fast ball.
+// fast ball. Its per-step walks look only at the objects that can move: the bodies, and the
+// triggers that ride on them (static colliders sleep, and move only through updateSingleAabb).
 class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  EngineDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* pairCache, btConstraintSolver* solver,
+                      btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, pairCache, solver, config) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(*this);
+  }
+
+  // Every object but the plain statics is listed (bodies come through here from addRigidBody;
+  // a kinematic body is flagged static and kinematic).
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    if (!object->isStaticObject() || object->isKinematicObject()) movingObjects_.push_back(object);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    Unlist(object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    Unlist(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+  // The objects that can move or wake, in the world's array order (Bullet's walking order).
+  const std::vector<btCollisionObject*>& Movers() {
+    movers_.assign(movingObjects_.begin(), movingObjects_.end());
+    std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    return movers_;
+  }
 
  protected:
   void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+  void updateAabbs() override {
+#ifndef NDEBUG
+    // What the lists rest on: an object left out is a plain static, asleep, with the values the
+    // island walk would give it.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      const btCollisionObject* o = m_collisionObjects[i];
+      if (std::find(movingObjects_.begin(), movingObjects_.end(), o) != movingObjects_.end()) continue;
+      assert(o->isStaticObject() && !o->isKinematicObject() && !o->isActive() && o->getIslandTag() == -1 &&
+             o->getCompanionId() < 0 && o->getHitFraction() == btScalar(1.));
+    }
+#endif
+    for (btCollisionObject* object : Movers())
+      if (object->isActive()) updateSingleAabb(object);
+  }
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* object : movingObjects_) {
+      btRigidBody* body = btRigidBody::upcast(object);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  void Unlist(const btCollisionObject* object) {
+    movingObjects_.erase(std::remove(movingObjects_.begin(), movingObjects_.end(), object), movingObjects_.end());
+  }
+  std::vector<btCollisionObject*> movingObjects_;  // every object but the plain statics
+  std::vector<btCollisionObject*> movers_;
 };
+
+void MovingIslands::updateActivationState(btCollisionWorld*, btDispatcher* dispatcher) {
+  int index = 0;
+  for (btCollisionObject* object : world_->Movers()) {
+    if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+    object->setCompanionId(-1);
+    object->setHitFraction(btScalar(1.));
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world_);
+}
+
+void MovingIslands::storeIslandActivationState(btCollisionWorld*) {
+  int index = 0;
+  for (btCollisionObject* object : world_->Movers()) {
+    if (!object->isStaticOrKinematicObject()) {
+      object->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+      object->setCompanionId(-1);
+      ++index;
+    } else {
+      object->setIslandTag(-1);
+      object->setCompanionId(-2);
+    }
+  }
+}
 
 const PhysicMaterial& DefaultMaterial() {
   static const PhysicMaterial material;
