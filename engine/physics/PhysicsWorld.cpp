@@ -525,6 +525,7 @@ void PhysicsWorld::ReaddAll() {
 // Bodies
 
 BodyRecord* PhysicsWorld::Register(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   auto rec = std::make_unique<BodyRecord>();
   rec->rigidbody = &rigidbody;
   rec->id = nextId_++;
@@ -540,6 +541,7 @@ BodyRecord* PhysicsWorld::Register(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   BodyRecord* rec = rigidbody.record_;
   if (!rec) return;
   if (rec->inWorld) Disable(rigidbody);
@@ -549,6 +551,7 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Enable(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   BodyRecord* rec = rigidbody.record_;
   if (!rec || rec->inWorld) return;
   const Transform& t = rigidbody.transform();
@@ -567,6 +570,7 @@ void PhysicsWorld::Enable(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Disable(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   BodyRecord* rec = rigidbody.record_;
   if (!rec || !rec->inWorld) return;
   RemoveBodyFromWorld(*rec);
@@ -770,8 +774,14 @@ void PhysicsWorld::SyncStatics() {
     if (t.Version() == rec->syncedVersion) continue;
     rec->syncedVersion = t.Version();
     // A new scale needs a new shape; a move under a body (re-parenting) makes it part of that body.
-    const Rigidbody* above = rec->collider->gameObject().GetComponentInParent<Rigidbody>();
-    if (glm::abs(t.LossyScale()) != rec->shapeScale || (above && above->record_ && above->record_->inWorld)) {
+    // (Whether a body in the world is above changes only with re-parenting or with bodies.)
+    if (rec->aboveHierarchy != Transform::HierarchyStamp() || rec->aboveBodies != bodiesStamp_) {
+      const Rigidbody* above = rec->collider->gameObject().GetComponentInParent<Rigidbody>();
+      rec->bodyAbove = above && above->record_ && above->record_->inWorld;
+      rec->aboveHierarchy = Transform::HierarchyStamp();
+      rec->aboveBodies = bodiesStamp_;
+    }
+    if (glm::abs(t.LossyScale()) != rec->shapeScale || rec->bodyAbove) {
       rehome_.push_back(rec);
       continue;
     }

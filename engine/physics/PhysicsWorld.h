@@ -156,6 +156,7 @@ class PhysicsWorld : public RuntimeSystem, public TransformObserver {
   std::unordered_map<const Transform*, std::vector<ColliderRecord*>> staticsOf_;
   std::vector<ColliderRecord*> movedStatics_;
   uint64_t nextStaticOrder_ = 0;
+  uint64_t bodiesStamp_ = 0;         // changes when a body comes, goes, or enters or leaves the world
   std::vector<BodyRecord*> active_;  // bodies in the world, in order added
 
   // Contacts: two buffers, the last step's and the one being built.

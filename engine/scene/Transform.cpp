@@ -9,6 +9,8 @@ namespace engine {
 void Transform::MarkDirty() {
   if (dirty_ && rotationDirty_) return;  // the subtree is dirty already
   rotationDirty_ = true;
+  inverseValid_ = false;
+  rotationInverseValid_ = false;
   if (!dirty_) {
     dirty_ = true;
     if (observer_) observer_->TransformChanged(*this);
@@ -58,6 +60,26 @@ const Mat4& Transform::LocalToWorldMatrix() const {
   return world_;
 }
 
+const Mat4& Transform::WorldToLocalMatrix() const {
+  const Mat4& world = LocalToWorldMatrix();
+  if (!inverseValid_) {
+    worldInverse_ = glm::inverse(world);
+    inverseValid_ = true;
+  }
+  return worldInverse_;
+}
+
+const Quat& Transform::InverseRotation() const {
+  // Refreshed first (a root's too), so that the next change finds the rotation clean and drops
+  // the inverse.
+  if (rotationDirty_) RefreshRotation();
+  if (!rotationInverseValid_) {
+    worldRotationInverse_ = glm::inverse(worldRotation_);
+    rotationInverseValid_ = true;
+  }
+  return worldRotationInverse_;
+}
+
 Vec3 Transform::Position() const {
   if (!parent_) return localPosition_;
   return Vec3(LocalToWorldMatrix()[3]);
@@ -82,7 +104,7 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(q);
     return;
   }
-  SetLocalRotation(glm::inverse(parent_->Rotation()) * q);
+  SetLocalRotation(parent_->InverseRotation() * q);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, const Quat& q) {
@@ -122,6 +144,7 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  ++hierarchyStamp_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -130,6 +153,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(this))) return;  // would make a cycle
+  ++hierarchyStamp_;
   const Vec3 worldPos = Position();
   const Quat worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
@@ -139,7 +163,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = parent_->InverseTransformPoint(worldPos);
-      localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * worldRot);
+      localRotation_ = glm::normalize(parent_->InverseRotation() * worldRot);
       const Vec3 ps = parent_->LossyScale();
       localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                          ps.z != 0 ? worldScale.z / ps.z : 0);

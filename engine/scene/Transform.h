@@ -59,11 +59,14 @@ class Transform {
   Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
 
   const Mat4& LocalToWorldMatrix() const;
-  Mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+  // The inverse of the world matrix, cached like it.
+  const Mat4& WorldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
   Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f)); }
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
-  Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return InverseRotation() * world; }
+  // The inverse of the world rotation, cached like it.
+  const Quat& InverseRotation() const;
   Vec3 TransformVector(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
 
   void Translate(Vec3 delta, bool worldSpace = false);
@@ -77,6 +80,8 @@ class Transform {
   Transform* Parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose.
   void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Changes whenever any transform is re-parented (for caches of what lies above an object).
+  static uint64_t HierarchyStamp() { return hierarchyStamp_; }
   Transform* Root();
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
@@ -111,6 +116,7 @@ class Transform {
   void RefreshRotation() const;
   void DetachFromParent();
 
+  static inline uint64_t hierarchyStamp_ = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -121,8 +127,12 @@ class Transform {
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable uint64_t version_ = 0;
   TransformObserver* observer_ = nullptr;
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Quat worldRotationInverse_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;          // world_ (and the version) wait for a refresh
   mutable bool rotationDirty_ = true;  // worldRotation_ waits for a refresh
+  mutable bool inverseValid_ = false;  // worldInverse_ is the inverse of a clean world_
+  mutable bool rotationInverseValid_ = false;
 };
 
 }  // namespace engine

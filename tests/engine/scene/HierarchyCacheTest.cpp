@@ -81,8 +81,9 @@ class World {
       const size_t i = objects.size() - 1 - k;  // children (made later) often first
       GameObject* o = objects[i].Get();
       if (!o) continue;
-      const int part = partial ? Pick(9) : 0;  // 0 all, 1 rotation, 2 matrix, 3 version, else none
-      if (part > 3) continue;
+      // 0 all, 1 rotation, 2 matrix, 3 version, 4 inverse rotation, 5 inverse matrix, else none.
+      const int part = partial ? Pick(11) : 0;
+      if (part > 5) continue;
       const Transform& t = o->transform();
       const Mat4 world = WorldMatrix(t);
       if (part == 0 || part == 3) {
@@ -99,6 +100,12 @@ class World {
       }
       if (part == 0 || part == 1) {
         ASSERT_EQ(t.Rotation(), WorldRotation(t)) << o->Name();
+      }
+      if (part == 0 || part == 4) {
+        ASSERT_EQ(t.InverseRotation(), glm::inverse(WorldRotation(t))) << o->Name();
+      }
+      if (part == 0 || part == 5) {
+        ASSERT_EQ(t.WorldToLocalMatrix(), glm::inverse(world)) << o->Name();
       }
       ASSERT_EQ(o->ActiveInHierarchy(), ActiveByRule(*o)) << o->Name();
       for (const auto& c : o->Components())
