@@ -3,7 +3,6 @@
 // the bone matrices the GPU skins with, and CPU skinning of every vertex for comparison.
 #include <benchmark/benchmark.h>
 
-#include "ball/PlayerController.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/Kicker.h"
 #include "engine/anim/Animation.h"
@@ -11,6 +10,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "game/character/PlayerController.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/ball/support/BallScene.h"
+#include "tests/game/ball/support/BallScene.h"
 
 namespace {
 using benchsupport::allocations;

@@ -2,8 +2,8 @@
 // predicted ball never comes down, and the prediction of a real straight kick.
 #include <benchmark/benchmark.h>
 
-#include "ball/RigidbodyExtension.h"
 #include "engine/scene/Runtime.h"
+#include "game/ball/RigidbodyExtension.h"
 
 namespace {
 

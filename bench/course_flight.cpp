@@ -16,9 +16,9 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
-#include "presentation/CameraController.h"
-#include "tests/ball/support/BallScene.h"
+#include "game/presentation/CameraController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/game/ball/support/BallScene.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "content/camera/CameraRig.h"
 #include "content/course/Course.h"
 #include "engine/scene/SceneManager.h"
-#include "presentation/CameraController.h"
-#include "tests/ball/support/BallScene.h"
+#include "game/presentation/CameraController.h"
+#include "tests/game/ball/support/BallScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/HostTransport.h"
-#include "host/DesktopHost.h"
+#include "game/host/DesktopHost.h"
 
 namespace {
 

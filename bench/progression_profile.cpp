@@ -7,9 +7,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "progression/DataManager.h"
-#include "progression/MissionManager.h"
-#include "progression/PlayerPrefsManager.h"
+#include "game/progression/DataManager.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +53,40 @@ void BM_PrefsSave(benchmark::State& state) {
   fs::remove_all(file.parent_path());
 }
 BENCHMARK(BM_PrefsSave)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// What the end of a frame costs the game: a payout (gold, a mission count and the record changed
+// in a profile of 150 keys) committed by the frame-end save, and a frame that changed nothing.
+void BM_PayoutCommit(benchmark::State& state) {
+  const fs::path file = BenchFile();
+  fs::remove(file);
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::Open(file);
+  for (int i = 0; i < 150; ++i) engine::PlayerPrefs::SetInt("key" + std::to_string(i), i);
+  engine::PlayerPrefs::Save();
+  engine::PlayerPrefsAutoSave frameEnd;
+  int round = 0;
+  for (auto _ : state) {
+    PlayerPrefsManager::AddGold(25, "bench");
+    PlayerPrefsManager::SetMissionValue(GameDefine::COLLECT_COINS, ++round);
+    PlayerPrefsManager::SetMaxDistance(round);
+    frameEnd.FrameEnd();
+  }
+  if (engine::PlayerPrefs::IsDirty()) state.SkipWithError("a commit failed");
+  engine::PlayerPrefs::Close();
+  fs::remove_all(file.parent_path());
+}
+BENCHMARK(BM_PayoutCommit)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameEndWithoutChanges(benchmark::State& state) {
+  const fs::path file = BenchFile();
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::Open(file);
+  engine::PlayerPrefsAutoSave frameEnd;
+  for (auto _ : state) frameEnd.FrameEnd();
+  engine::PlayerPrefs::Close();
+  fs::remove_all(file.parent_path());
+}
+BENCHMARK(BM_FrameEndWithoutChanges);
 
 void BM_OpenProfile(benchmark::State& state) {
   const fs::path file = BenchFile();

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/scene/Resources.h"
-#include "progression/BallData.h"
-#include "progression/CharacterData.h"
-#include "progression/CsvReader.h"
-#include "progression/DataManager.h"
-#include "progression/DataReader.h"
-#include "progression/MissionData.h"
+#include "game/progression/BallData.h"
+#include "game/progression/CharacterData.h"
+#include "game/progression/CsvReader.h"
+#include "game/progression/DataManager.h"
+#include "game/progression/DataReader.h"
+#include "game/progression/MissionData.h"
 
 namespace {
 

@@ -16,9 +16,11 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
-#include "game/GameController.h"
+#include "game/flow/DistanceBars.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Hud.h"
+#include "game/screens/UIManager.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -33,11 +35,9 @@ void BM_UIScreensWindowedFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  content::RegisterAll();
-  PlayerPrefs::Close();
-  PlayerPrefs::DeleteAll();
-  UIManager::ResetStatics();
+  // A fresh world: an empty profile, the screens' defaults, the content registered into it.
   auto runtime = std::make_unique<Runtime>();
+  content::RegisterAll();
   window->PumpEvents(runtime->GetInput());
   const glm::ivec2 size = window->DrawableSize();
   runtime->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
@@ -51,9 +51,11 @@ void BM_UIScreensWindowedFrame(benchmark::State& state) {
   GameController* gc = GameController::Instance();
   if (state.range(0) >= Flight) {
     GameController::gameState = GameState::Run;
-    CallLink(gc->links.hud.sliderShow);
-    CallLink(gc->links.hud.updateDistanceSlider, 120.0f);
-    CallLink(gc->links.hud.showEvaluate, EularEvaluation::Perfect);
+    if (DistanceBars* bars = engine::Service<DistanceBars>()) {
+      bars->SliderShow();
+      bars->UpdateDistanceSlider(120.0f);
+    }
+    if (Hud* hud = engine::Service<Hud>()) hud->ShowEvaluate(EularEvaluation::Perfect);
   }
   if (state.range(0) == Result) gc->ShowResultPanel();
   runtime->RunFrames(40);

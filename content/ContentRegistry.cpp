@@ -5,26 +5,20 @@
 
 namespace content {
 namespace {
-struct Entry {
-  void (*registration)();
-  bool done = false;
-};
-std::map<std::string, Entry>& Entries() {
-  static std::map<std::string, Entry> entries;
+// The program's content families by name: filled while the program's statics are made, never
+// changed afterwards.
+std::map<std::string, void (*)()>& Entries() {
+  static std::map<std::string, void (*)()> entries;
   return entries;
 }
 }  // namespace
 
 Registrar::Registrar(const char* name, void (*registration)()) {
-  Entries()[name] = Entry{registration};
+  Entries()[name] = registration;
 }
 
 void RegisterAll() {
-  for (auto& [name, entry] : Entries()) {
-    if (entry.done) continue;
-    entry.done = true;
-    entry.registration();
-  }
+  for (const auto& [name, registration] : Entries()) registration();
 }
 
 }  // namespace content

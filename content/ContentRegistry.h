@@ -7,15 +7,18 @@
 //     engine::Resources::RegisterTemplate("UICurve", ...);
 //   }
 //
-// and content::RegisterAll() runs every registration once, in name order. Programs and tests link
-// the content library through the `content_all` target, which keeps every registration.
+// and content::RegisterAll() runs every registration, in name order, into the current runtime:
+// templates, shared assets, shaders and scenes belong to a runtime, so each runtime that needs
+// the game's content (the program's one, a test's) registers it once it exists. A second call in
+// the same runtime registers the same things again. Programs and tests link the content library
+// through the `content_all` target, which keeps every registration.
 namespace content {
 
 struct Registrar {
   Registrar(const char* name, void (*registration)());
 };
 
-// Runs every registration that has not run yet.
+// Registers every content family into the current runtime.
 void RegisterAll();
 
 }  // namespace content

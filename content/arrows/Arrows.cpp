@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ball/ArrowAnimation.h"
-#include "ball/ArrowItem.h"
-#include "ball/SwingController.h"
 #include "content/ContentRegistry.h"
 #include "content/arrows/ArrowContent.h"
 #include "engine/render/Material.h"
@@ -18,6 +15,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
+#include "game/ball/ArrowAnimation.h"
+#include "game/ball/ArrowItem.h"
+#include "game/ball/SwingController.h"
 
 namespace content {
 

@@ -1,6 +1,7 @@
-// The seventy ball models "Prefabs/Balls/Ball_<n>": one low-poly sphere (an egg for the
-// capsule-type balls) painted face by face from a design. Families, seven balls each: classic and
-// colour panels, stripes, stars, planets, fruit, faces, metal, lava, galaxy, and specials.
+// The seventy ball models "Prefabs/Balls/Ball_<n>": one low-poly sphere painted face by face from a
+// design. Families, seven balls each: classic and colour panels, stripes, stars, planets, fruit,
+// faces, metal, lava, galaxy, and specials. Which balls are egg-shaped and which carry their own
+// light comes from the ball table ("Data/BallData": ColliderType 1, LightFlag 1) alone.
 #include <array>
 #include <cmath>
 #include <map>
@@ -15,6 +16,8 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "game/ball/Ball.h"
+#include "game/progression/DataManager.h"
 
 namespace content {
 
@@ -51,7 +54,7 @@ const std::array<Design, 70>& Designs() {
       {Family::Stripes, H(0x2F6FE8), H(0xF7F7F7), H(0xF7F7F7), 5},
       {Family::Stripes, H(0x1D2939), H(0xFFC93C), H(0xFFC93C), 4},
       {Family::Stripes, H(0x38C95A), H(0xF7F7F7), H(0x1D2939), 6},
-      {Family::Stripes, H(0xFF8A1F), H(0xF7F7F7), H(0xFF8A1F), 2},  // 12: egg
+      {Family::Stripes, H(0xFF8A1F), H(0xF7F7F7), H(0xFF8A1F), 2},
       {Family::Stripes, H(0xE84A4A), H(0x2F6FE8), H(0xF7F7F7), 7},
       {Family::Stripes, H(0x17B3A3), H(0xFFE14D), H(0xE84A4A), 8},
       // 15-21 stars
@@ -68,14 +71,14 @@ const std::array<Design, 70>& Designs() {
       {Family::Planet, H(0xE8C77A), H(0xC9A45A), H(0xF2E6C2), 2},  // ringed
       {Family::Planet, H(0xC9502F), H(0x8A2E1B), H(0xE8875A), 3},  // red planet
       {Family::Planet, H(0x7FD6E8), H(0x4FA8C9), H(0xE8FAFF), 1},  // ice giant
-      {Family::Planet, H(0xBDBDBD), H(0x8A8A8A), H(0x6E6E6E), 4},  // 27: egg, cratered moon
+      {Family::Planet, H(0xBDBDBD), H(0x8A8A8A), H(0x6E6E6E), 4},  // 27: cratered moon
       {Family::Planet, H(0xFFB02E), H(0xFF6A1F), H(0xFFF0A0), 5},  // sun
       // 29-35 fruit
       {Family::Fruit, H(0xFF9A1F), H(0xE8801A), H(0x3E9B3A), 0},  // orange
       {Family::Fruit, H(0x3E9B3A), H(0x1F5F22), H(0xE84A4A), 1},  // watermelon
       {Family::Fruit, H(0xD8302F), H(0xF2604F), H(0x3E9B3A), 2},  // apple
       {Family::Fruit, H(0xFFE14D), H(0xF2C830), H(0x3E9B3A), 0},  // lemon
-      {Family::Fruit, H(0xF2A07A), H(0xE8604F), H(0x3E9B3A), 2},  // 33: egg, peach
+      {Family::Fruit, H(0xF2A07A), H(0xE8604F), H(0x3E9B3A), 2},  // 33: peach
       {Family::Fruit, H(0x7A3FA0), H(0x5A2A80), H(0x3E9B3A), 3},  // grape
       {Family::Fruit, H(0x8FD14F), H(0x5FA02F), H(0x6B3F1F), 1},  // melon
       // 36-42 faces
@@ -83,7 +86,7 @@ const std::array<Design, 70>& Designs() {
       {Family::Face, H(0x8FD6FF), H(0x1D2939), H(0xF7F7F7), 1},  // surprised
       {Family::Face, H(0xFF8A8A), H(0x3A1A1A), H(0xF7F7F7), 2},  // wink
       {Family::Face, H(0x9AE07A), H(0x1D2939), H(0xE84A4A), 3},  // monster
-      {Family::Face, H(0xF7F7F7), H(0x1D2939), H(0xFF8A1F), 0},  // 40: egg
+      {Family::Face, H(0xF7F7F7), H(0x1D2939), H(0xFF8A1F), 0},
       {Family::Face, H(0xB58AE8), H(0x1D2939), H(0xFFE14D), 1},
       {Family::Face, H(0xFF8A1F), H(0x1D2939), H(0xF7F7F7), 2},  // pumpkin grin
       // 43-49 metal
@@ -97,7 +100,7 @@ const std::array<Design, 70>& Designs() {
       // 50-56 lava
       {Family::Lava, H(0x2A1A14), H(0xFF5A1F), H(0xFFC93C), 0},
       {Family::Lava, H(0x1A1414), H(0xE83A2F), H(0xFF8A1F), 1},
-      {Family::Lava, H(0x3A2418), H(0xFF8A1F), H(0xFFE14D), 2},  // 52: egg
+      {Family::Lava, H(0x3A2418), H(0xFF8A1F), H(0xFFE14D), 2},
       {Family::Lava, H(0x14141E), H(0x3A8AFF), H(0xB8E0FF), 0},  // blue fire
       {Family::Lava, H(0x1E1428), H(0xB83AFF), H(0xFF8AF0), 1},  // violet fire
       {Family::Lava, H(0x102010), H(0x3AE84A), H(0xC8FF8A), 2},  // toxic
@@ -113,7 +116,7 @@ const std::array<Design, 70>& Designs() {
       // 64-70 specials
       {Family::Special, H(0xE84A4A), H(0xFFC93C), H(0x2F6FE8), 0},  // beach ball
       {Family::Special, H(0xE8701F), H(0x1D1D1D), H(0x1D1D1D), 1},  // basketball
-      {Family::Special, H(0xD8F03A), H(0xF7F7F7), H(0xF7F7F7), 2},  // 66: egg, tennis
+      {Family::Special, H(0xD8F03A), H(0xF7F7F7), H(0xF7F7F7), 2},  // 66: tennis
       {Family::Special, H(0x1D1D1D), H(0xF7F7F7), H(0x1D1D1D), 3},  // eight ball
       {Family::Special, H(0xF7F7F7), H(0x1D1D1D), H(0xE84A4A), 4},  // checker
       {Family::Special, H(0xE84A4A), H(0xFFC93C), H(0x38C95A), 5},  // rainbow
@@ -122,7 +125,10 @@ const std::array<Design, 70>& Designs() {
   return designs;
 }
 
-constexpr std::array<int, 6> kEggs = {12, 27, 33, 40, 52, 66};
+// The ball's record, or null when the table has none.
+const BallData* Record(int id) {
+  return DataManager::GetBallDataById(std::to_string(id));
+}
 
 // A small deterministic hash noise on directions, in 0..1.
 float Hash(Vec3 p) {
@@ -340,9 +346,13 @@ Color Paint(const Design& d, Vec3 n) {
 }  // namespace
 
 bool IsEggBall(int id) {
-  for (int egg : kEggs)
-    if (egg == id) return true;
-  return false;
+  const BallData* record = Record(id);
+  return record && record->ColliderType == 1;
+}
+
+bool HasOwnLight(int id) {
+  const BallData* record = Record(id);
+  return record && record->LightFlag == 1;
 }
 
 engine::Color BallMainColor(int id) {
@@ -394,11 +404,9 @@ engine::GameObject* BuildBallModel(int id, engine::GameObject* parent) {
   auto material = engine::Material::Create("Lit/VertexColor");
   material->name = "Ball_" + std::to_string(id);
   const Family family = Designs()[static_cast<size_t>(id - 1)].family;
-  // Metal, lava and galaxy balls (and the last specials) carry their own light, which turns with
-  // the ball screen's view; the others take the sun.
-  const bool ownLight =
-      family == Family::Metal || family == Family::Lava || family == Family::Galaxy || id == 68 || id == 70;
-  if (ownLight) material->SetVector("_LightPos", engine::Vec4(-0.02f, 0.49f, -0.6f, 1.0f));
+  // The balls the table marks carry their own light, which turns with the ball screen's view; the
+  // others take the sun.
+  if (HasOwnLight(id)) material->SetVector("_LightPos", engine::Vec4(-0.02f, 0.49f, -0.6f, 1.0f));
   if (family == Family::Galaxy || family == Family::Lava) material->SetFloat("_Flat", 0.0f);
   renderer->SetSharedMaterial(material);
   // The picture on the collection screen is rendered from this model.
@@ -407,8 +415,12 @@ engine::GameObject* BuildBallModel(int id, engine::GameObject* parent) {
 
 LONGSHOT_CONTENT(BallModels) {
   for (int id = 1; id <= 70; ++id)
-    engine::Resources::RegisterTemplate("Prefabs/Balls/Ball_" + std::to_string(id),
-                                        [id](engine::GameObject* parent) { return BuildBallModel(id, parent); });
+    engine::Resources::RegisterTemplate("Prefabs/Balls/Ball_" + std::to_string(id), [id](engine::GameObject* parent) {
+      // On the ball's layer: the ball camera draws it and the ball's shadow camera sees it.
+      engine::GameObject* model = BuildBallModel(id, parent);
+      if (model) model->SetLayerRecursive(Ball::SOLID_BALL_LAYER);
+      return model;
+    });
 }
 
 }  // namespace content

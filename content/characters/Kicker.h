@@ -22,8 +22,13 @@ const std::vector<engine::BoneDef>& KickerBones();
 engine::Mat4 KickerRestMatrix(const std::string& bone);
 
 // The character's clips: "faqiu" (the kick), "Idle", "Idle2", "Idle3", "Idle13", "Idle10",
-// "Idle11", "Idle12". Made once and shared.
+// "Idle11", "Idle12", in that order. Read once, at first use, from the text assets
+// KickerClipPath(name) (assets/Data/KickerClips/<name>.txt) and shared; a missing or broken file
+// is logged with its file and line, and that clip stands at the rest pose.
 const std::vector<std::shared_ptr<const engine::AnimationClip>>& KickerClips();
+const std::vector<std::string>& KickerClipNames();
+// The text asset of a clip: "Data/KickerClips/<name>".
+std::string KickerClipPath(const std::string& name);
 // Clip time of the kick's strike (its OnSwingMethodCalled event), in seconds.
 float KickerStrikeTime();
 // Where the right foot's toes are, in the character root's space, at the strike frame: place the

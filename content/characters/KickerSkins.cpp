@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 
-#include "ball/BoneSave.h"
 #include "content/characters/Kicker.h"
 #include "content/characters/SkinMesh.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RuntimeState.h"
+#include "game/character/BoneSave.h"
 
 namespace content {
 
@@ -136,12 +137,17 @@ void AddBody(SkinMesh& m, const Look& look) {
 // A separate skinned part (hair, hat, mascot head): a child of the skin with its own bone list.
 using PartBuilder = std::function<void(SkinMesh&)>;
 
+// The material every skin of one runtime shares (materials are the world's, changed by it).
+struct KickerMaterialStatics {
+  std::shared_ptr<engine::Material> material;
+};
+
 std::shared_ptr<engine::Material> SkinMaterial() {
-  static std::shared_ptr<engine::Material> material = [] {
-    auto m = engine::Material::Create("Lit/VertexColor");
-    m->name = "Kicker";
-    return m;
-  }();
+  std::shared_ptr<engine::Material>& material = engine::RuntimeState<KickerMaterialStatics>().material;
+  if (!material) {
+    material = engine::Material::Create("Lit/VertexColor");
+    material->name = "Kicker";
+  }
   return material;
 }
 

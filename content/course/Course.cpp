@@ -7,18 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ball/Ball.h"
 #include "content/course/CourseKit.h"
 #include "content/course/CourseSky.h"
-#include "course/BestFlagObj.h"
-#include "course/CombinedDynamic.h"
-#include "course/GameItemTool.h"
-#include "course/ItemPosInfo.h"
-#include "course/ItemsToolManager.h"
-#include "course/RoadBoardItem.h"
-#include "course/RoadManager.h"
-#include "course/RoadPart.h"
-#include "course/WorldLabel.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -26,7 +16,17 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "presentation/RotationAnima.h"
+#include "game/ball/Ball.h"
+#include "game/course/BestFlagObj.h"
+#include "game/course/CombinedDynamic.h"
+#include "game/course/GameItemTool.h"
+#include "game/course/ItemPosInfo.h"
+#include "game/course/ItemsToolManager.h"
+#include "game/course/RoadBoardItem.h"
+#include "game/course/RoadManager.h"
+#include "game/course/RoadPart.h"
+#include "game/course/WorldLabel.h"
+#include "game/presentation/RotationAnima.h"
 
 namespace content {
 

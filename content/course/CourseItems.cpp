@@ -5,14 +5,14 @@
 #include "content/ContentRegistry.h"
 #include "content/course/Course.h"
 #include "content/course/CourseKit.h"
-#include "course/GameItemTool.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
-#include "presentation/PosAnima.h"
-#include "presentation/RotationAnima.h"
+#include "game/course/GameItemTool.h"
+#include "game/presentation/PosAnima.h"
+#include "game/presentation/RotationAnima.h"
 
 namespace content::course {
 

@@ -6,13 +6,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "ball/CheckOnCollision.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RuntimeState.h"
+#include "game/ball/CheckOnCollision.h"
 
 namespace content::course {
 
@@ -38,8 +39,17 @@ std::shared_ptr<engine::Mesh> Shape::Build() const {
   return MeshBuilder::Merge(parts);
 }
 
+namespace {
+// The materials the course's pieces share, and whether "Course/Upright" is registered: one set
+// per runtime, like the shaders and materials themselves.
+struct CourseKitStatics {
+  std::weak_ptr<engine::Material> scenery;
+  std::weak_ptr<engine::Material> cloud;
+};
+}  // namespace
+
 std::shared_ptr<engine::Material> SceneryMaterial() {
-  static std::weak_ptr<engine::Material> shared;
+  std::weak_ptr<engine::Material>& shared = engine::RuntimeState<CourseKitStatics>().scenery;
   if (auto m = shared.lock()) return m;
   auto m = engine::Material::Create("Lit/VertexColor");
   shared = m;
@@ -47,27 +57,12 @@ std::shared_ptr<engine::Material> SceneryMaterial() {
 }
 
 std::shared_ptr<engine::Material> UprightMaterial() {
-  // The lit vertex-colour shader with the curved-world bend taken out.
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    if (auto lit = engine::Shader::Find("Lit/VertexColor")) {
-      std::vector<engine::SubShader> subs = lit->SubShaders();
-      for (auto& sub : subs) {
-        std::string& src = sub.vertexSource;
-        for (size_t at = src.find("CurveWorld("); at != std::string::npos; at = src.find("CurveWorld(", at))
-          src.replace(at, 11, "(");
-      }
-      auto upright = std::make_shared<engine::Shader>("Course/Upright", subs, lit->RenderQueueValue());
-      for (const auto& [name, value] : lit->Defaults()) upright->SetDefault(name, value);
-      engine::Shader::Register(upright);
-    }
-  }
+  // The lit vertex-colour shader with the world's bend taken out (content/shaders/GameShaders.cpp).
   return engine::Material::Create("Course/Upright");
 }
 
 std::shared_ptr<engine::Material> CloudMaterial() {
-  static std::weak_ptr<engine::Material> shared;
+  std::weak_ptr<engine::Material>& shared = engine::RuntimeState<CourseKitStatics>().cloud;
   if (auto m = shared.lock()) return m;
   auto m = engine::Material::Create("Lit/VertexColor");
   m->SetFloat("_Flat", 0.0f);

@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace content::course {
 
@@ -59,10 +60,15 @@ std::shared_ptr<engine::Texture> CloudBand(uint32_t seed) {
   return texture;
 }
 
+// The world's sky material: the road scrolls its cloud bands, so each runtime has its own.
+struct SkyStatics {
+  std::shared_ptr<engine::Material> sky;
+};
+
 }  // namespace
 
 void SetupSky() {
-  static std::shared_ptr<engine::Material> sky;
+  std::shared_ptr<engine::Material>& sky = engine::RuntimeState<SkyStatics>().sky;
   if (!sky) {
     sky = engine::Material::Create("Skybox/Gradient");
     sky->SetColor("_TopColor", engine::Color::Hex(0x3E9BFF));

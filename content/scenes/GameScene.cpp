@@ -1,34 +1,47 @@
 // The game scene (build index 1): the course with the start hill, the kicker, the ball on its
-// tee and the swing arrow, the camera rig, the game controller and the interface.
-#include "ball/Ball.h"
-#include "ball/PlayerAnimator.h"
+// tee and the swing arrow, the camera rig, the game controller, the sound and the interface.
 #include "content/ContentRegistry.h"
 #include "content/arrows/ArrowContent.h"
 #include "content/balls/BallContent.h"
 #include "content/camera/CameraRig.h"
 #include "content/characters/Kicker.h"
 #include "content/course/Course.h"
+#include "content/effects/EffectsRig.h"
 #include "content/interface/GameInterface.h"
+#include "content/interface/LoadingBar.h"
+#include "content/scenes/KickAssembly.h"
 #include "content/scenes/SceneParts.h"
+#include "content/sound/SoundRig.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIProgressBar.h"
-#include "game/GameController.h"
-#include "game/UI_Loading.h"
-#include "progression/MissionManager.h"
+#include "game/ball/Ball.h"
+#include "game/ball/SwingController.h"
+#include "game/character/PlayerAnimator.h"
+#include "game/flow/GameController.h"
+#include "game/flow/UI_Loading.h"
+#include "game/presentation/QualityManager.h"
+#include "game/presentation/SoundManager.h"
+#include "game/progression/MissionManager.h"
 
 namespace {
 
 using engine::GameObject;
 
 void BuildGameScene(engine::Scene& scene) {
-  // The controller first: everything else finds it when it wakes and fills its links.
+  // The quality first: the course, the camera, the kicker, the ball and the interface read it when
+  // they wake.
+  GameObject::Create("QualityManager", scene)->AddComponent<QualityManager>();
+  // Then the controller, so the parts built after it find it.
   auto* controllerObject = GameObject::Create("GameController", scene);
   controllerObject->AddComponent<MissionManager>();
   auto* controller = controllerObject->AddComponent<GameController>();
+  auto* kick = controllerObject->AddComponent<KickAssembly>();
+  content::BuildSound(scene);
 
   content::BuildCameraRig(scene);
+  content::BuildEffects(scene);
   if (GameObject* ballCamera = GameObject::Find("Ball Camera"))
     controller->ballCam.Reset(ballCamera->GetComponent<engine::Camera>());
 
@@ -40,11 +53,12 @@ void BuildGameScene(engine::Scene& scene) {
   // meet the ball at the strike.
   GameObject* kicker = content::BuildKicker(world);
   content::PlaceKickerBehindBall(kicker, {0.0f, 20.4f, 0.0f}, content::BallTuning::flightRadius);
-  controller->playerAnimator.Reset(kicker->GetComponent<PlayerAnimator>());
+  kick->kicker.Reset(kicker->GetComponent<PlayerAnimator>());
 
   GameObject* ball = content::BuildBall(world);
-  controller->ball.Reset(ball->GetComponent<Ball>());
+  kick->ball.Reset(ball->GetComponent<Ball>());
   GameObject* swing = content::BuildSwing(world);
+  kick->swing.Reset(swing->GetComponent<SwingController>());
   controller->SwingTra = &swing->transform();
   content::BuildHintArrows(world);
 

@@ -3,11 +3,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIRoot.h"
-#include "engine/ui/UISprite.h"
 #include "game/shared/UIController.h"
 
 namespace content {
@@ -22,34 +18,6 @@ engine::GameObject* BuildInterfaceRoot(engine::GameObject* parent) {
   root->AddComponent<engine::ui::UIRoot>();
   root->AddComponent<UIController>();
   return root;
-}
-
-engine::ui::UIProgressBar* BuildLoadingBar(engine::GameObject* parent, const std::string& name, float y) {
-  using engine::ui::UISprite;
-  auto* bar = engine::GameObject::Create(name, parent);
-  bar->SetLayer(kInterfaceLayer);
-  // Above every screen of the scene while it loads.
-  bar->AddComponent<engine::ui::UIPanel>()->depth = 500;
-  // Virtual y counts from the top; the interface plane's origin is its centre with y up.
-  bar->transform().SetLocalPosition({0.0f, 400.0f - y, 0.0f});
-  auto* back = engine::GameObject::Create("Background", bar)->AddComponent<UISprite>();
-  back->gameObject().SetLayer(kInterfaceLayer);
-  back->SetSpriteName("loading_bg");
-  back->type = UISprite::Type::Sliced;
-  back->SetSize(340, 40);
-  back->depth = 1;
-  // A sliced fill that grows from the left keeps its rounded ends at every value.
-  auto* fill = engine::GameObject::Create("Foreground", bar)->AddComponent<UISprite>();
-  fill->gameObject().SetLayer(kInterfaceLayer);
-  fill->SetSpriteName("loading_fill");
-  fill->type = UISprite::Type::Sliced;
-  fill->SetSize(326, 26);
-  fill->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-  fill->depth = 2;
-  auto* progress = bar->AddComponent<engine::ui::UIProgressBar>();
-  progress->SetForeground(fill);
-  progress->SetValue(0.0f);
-  return progress;
 }
 
 void BuildLighting(engine::GameObject* parent) {

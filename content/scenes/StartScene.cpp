@@ -1,12 +1,13 @@
 // The start scene (build index 0): the start-up and its progress bar over the sky.
 #include "content/ContentRegistry.h"
+#include "content/interface/LoadingBar.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
-#include "game/GameInitiate.h"
+#include "game/flow/GameInitiate.h"
 
 namespace {
 

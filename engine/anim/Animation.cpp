@@ -6,14 +6,19 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine {
 
 namespace {
 
+struct AnimationStatics {
+  Animation::VisibilityQuery query;
+};
+
+// The current runtime's query.
 Animation::VisibilityQuery& Query() {
-  static Animation::VisibilityQuery query;
-  return query;
+  return RuntimeState<AnimationStatics>().query;
 }
 
 Vec4 ToVec4(const Quat& q) {

@@ -116,7 +116,7 @@ class Animation : public Component {
   void Sample();
 
   // Whether the object counts as visible for BasedOnRenderers culling. The renderer installs
-  // the query; without one everything counts as visible.
+  // the query (each runtime holds its own); without one everything counts as visible.
   using VisibilityQuery = std::function<bool(const GameObject&)>;
   static void SetVisibilityQuery(VisibilityQuery query);
   bool IsVisible() const;

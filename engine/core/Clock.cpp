@@ -7,37 +7,39 @@
 
 namespace engine {
 namespace {
-bool pinned = false;
-double pinEpoch = 0.0;
-double pinStartUnscaled = 0.0;
-double offset = 0.0;
+TimeState::Wall& W() {
+  return Time::State().wall;
+}
 }  // namespace
 
 double Clock::NowUnix() {
-  if (pinned) return pinEpoch + (Time::UnscaledTime() - pinStartUnscaled) + offset;
+  const TimeState::Wall& w = W();
+  if (w.pinned) return w.pinEpoch + (Time::UnscaledTime() - w.pinStartUnscaled) + w.offset;
   using namespace std::chrono;
   double now = duration<double>(system_clock::now().time_since_epoch()).count();
-  return now + offset;
+  return now + w.offset;
 }
 
 void Clock::Pin(double epoch) {
-  pinned = true;
-  pinEpoch = epoch;
-  pinStartUnscaled = Time::UnscaledTime();
-  offset = 0.0;
+  TimeState::Wall& w = W();
+  w.pinned = true;
+  w.pinEpoch = epoch;
+  w.pinStartUnscaled = Time::UnscaledTime();
+  w.offset = 0.0;
 }
 
 bool Clock::IsPinned() {
-  return pinned;
+  return W().pinned;
 }
 
 void Clock::Advance(double seconds) {
-  offset += seconds;
+  W().offset += seconds;
 }
 
 void Clock::Reset() {
-  pinned = false;
-  offset = 0.0;
+  TimeState::Wall& w = W();
+  w.pinned = false;
+  w.offset = 0.0;
 }
 
 int64_t Clock::LocalOffsetSeconds(int64_t unixSeconds) {

@@ -5,7 +5,8 @@ namespace engine {
 
 // The device's wall clock, as Unix seconds. It reads the system clock plus an offset; a run can
 // pin it to a start epoch (then it advances with the runtime's unscaled time, so a headless run is
-// reproducible) and scripts can move it forward to simulate time away.
+// reproducible) and scripts can move it forward to simulate time away. The pin and the offset
+// belong to the current runtime's clock.
 class Clock {
  public:
   // Unix seconds now (fractional).

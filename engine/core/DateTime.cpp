@@ -1,5 +1,6 @@
 #include "engine/core/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +34,14 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 
 constexpr int64_t TicksPerDay = DateTime::TicksPerSecond * 86400;
 
+// A clock moved beyond the calendar (0001-01-01 to 9999-12-31) reads as its end; beyond it the
+// ticks would not fit 64 bits.
+double ClampUnix(double unixSeconds) {
+  constexpr double kFirst = -62135596800.0, kLast = 253402300799.0;
+  if (std::isnan(unixSeconds)) return 0.0;
+  return std::clamp(unixSeconds, kFirst, kLast);
+}
+
 }  // namespace
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) {
@@ -42,10 +51,11 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 }
 
 DateTime DateTime::FromUnixUtc(double unixSeconds) {
-  return DateTime(UnixEpochTicks + static_cast<int64_t>(std::floor(unixSeconds * TicksPerSecond)));
+  return DateTime(UnixEpochTicks + static_cast<int64_t>(std::floor(ClampUnix(unixSeconds) * TicksPerSecond)));
 }
 
 DateTime DateTime::FromUnixLocal(double unixSeconds) {
+  unixSeconds = ClampUnix(unixSeconds);
   int64_t offset = Clock::LocalOffsetSeconds(static_cast<int64_t>(std::floor(unixSeconds)));
   return FromUnixUtc(unixSeconds + static_cast<double>(offset));
 }

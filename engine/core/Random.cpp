@@ -2,9 +2,17 @@
 
 namespace engine {
 
+namespace {
+RandomState defaultState;
+RandomState* bound = &defaultState;
+}  // namespace
+
+void Random::Bind(RandomState* state) {
+  bound = state ? state : &defaultState;
+}
+
 std::mt19937& Random::Engine() {
-  static std::mt19937 engine(12345u);
-  return engine;
+  return bound->engine;
 }
 
 void Random::InitState(uint32_t seed) {

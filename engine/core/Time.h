@@ -17,6 +17,13 @@ struct TimeState {
   double realtimeSinceStartup = 0.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;
+  // The wall clock's setting in this runtime (see Clock).
+  struct Wall {
+    bool pinned = false;
+    double pinEpoch = 0.0;
+    double pinStartUnscaled = 0.0;
+    double offset = 0.0;
+  } wall;
 };
 
 // Static access to the current runtime's clock, in the style the game code reads it.

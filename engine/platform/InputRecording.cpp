@@ -1,5 +1,7 @@
 #include "engine/platform/InputRecording.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,10 +11,13 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(Runtime& runtime, const std::string& path) : runtime_(runtime) {
+InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, const RecordingInfo& info) : runtime_(runtime) {
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) return;
   std::fprintf(file_, "# longshot input recording\n");
+  if (info.seed) std::fprintf(file_, "seed %u\n", static_cast<unsigned>(*info.seed));
+  if (!info.version.empty()) std::fprintf(file_, "version %s\n", info.version.c_str());
+  if (info.clockStart) std::fprintf(file_, "clock-start %.17g\n", *info.clockStart);
   listener_ = runtime_.GetInput().onFeed.Add([this](const InputEvent& e) {
     // Fed events apply at the start of the next frame.
     const long long frame = Time::FrameCount() + 1;
@@ -46,6 +51,11 @@ void InputRecorder::ClockMoved(double seconds) {
 }
 
 std::optional<InputReplayer> InputReplayer::Load(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = "replay " + path + ": is a folder, not a recording";
+    return std::nullopt;
+  }
   std::ifstream in(path);
   if (!in) {
     if (error) *error = "replay " + path + ": cannot open the file";
@@ -66,8 +76,24 @@ std::optional<InputReplayer> InputReplayer::Load(const std::string& path, std::s
       return std::nullopt;
     };
     if (first == "end") {
-      if (!(words >> replayer.endFrame_)) return fail("bad end frame");
+      if (!(words >> replayer.endFrame_) || replayer.endFrame_ < 0) return fail("bad end frame");
       ended = true;
+      continue;
+    }
+    if (first == "seed") {
+      unsigned long long seed = 0;
+      if (!(words >> seed) || seed > UINT32_MAX) return fail("bad seed");
+      replayer.info_.seed = static_cast<uint32_t>(seed);
+      continue;
+    }
+    if (first == "version") {
+      if (!(words >> replayer.info_.version)) return fail("bad version");
+      continue;
+    }
+    if (first == "clock-start") {
+      double epoch = 0;
+      if (!(words >> epoch) || !std::isfinite(epoch)) return fail("bad clock start");
+      replayer.info_.clockStart = epoch;
       continue;
     }
     long long frame = 0;
@@ -84,7 +110,9 @@ std::optional<InputReplayer> InputReplayer::Load(const std::string& path, std::s
       entry.event.kind = verb == "down" ? InputEvent::Kind::PointerDown
                          : verb == "up" ? InputEvent::Kind::PointerUp
                                         : InputEvent::Kind::PointerMove;
-      if (!(words >> entry.event.position.x >> entry.event.position.y)) return fail("bad position");
+      if (!(words >> entry.event.position.x >> entry.event.position.y) || !std::isfinite(entry.event.position.x) ||
+          !std::isfinite(entry.event.position.y))
+        return fail("bad position");
     } else if (verb == "back") {
       entry.event.kind = InputEvent::Kind::Back;
     } else if (verb == "focus") {
@@ -96,7 +124,8 @@ std::optional<InputReplayer> InputReplayer::Load(const std::string& path, std::s
       entry.event.kind = InputEvent::Kind::Quit;
     } else if (verb == "clock") {
       entry.isClock = true;
-      if (!(words >> entry.seconds)) return fail("bad clock seconds");
+      // Within what a script may move the clock by: 0001-01-01 to 9999-12-31.
+      if (!(words >> entry.seconds) || !(std::abs(entry.seconds) <= 253402300799.0)) return fail("bad clock seconds");
     } else {
       return fail("unknown event '" + verb + "'");
     }

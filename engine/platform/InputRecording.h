@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -11,12 +12,21 @@ namespace engine {
 
 class Runtime;
 
+// What a run was started with, beside its input: a replay needs the same to reach the same state.
+struct RecordingInfo {
+  std::optional<uint32_t> seed;      // --seed
+  std::string version;               // the game's version
+  std::optional<double> clockStart;  // --clock, when the clock was pinned
+};
+
 // Writes every input event of a run with the frame that applies it, and clock moves, so a replay
-// reaches the same state. One event a line: "FRAME down X Y", "FRAME up X Y", "FRAME move X Y",
-// "FRAME back", "FRAME focus lost|gained", "FRAME quit", "FRAME clock SECONDS"; "end FRAME" last.
+// reaches the same state. The recording opens with "seed N", "version TEXT" and, for a pinned
+// clock, "clock-start EPOCH"; then one event a line: "FRAME down X Y", "FRAME up X Y",
+// "FRAME move X Y", "FRAME back", "FRAME focus lost|gained", "FRAME quit", "FRAME clock SECONDS";
+// "end FRAME" last.
 class InputRecorder {
  public:
-  InputRecorder(Runtime& runtime, const std::string& path);
+  InputRecorder(Runtime& runtime, const std::string& path, const RecordingInfo& info);
   ~InputRecorder();
   bool IsOpen() const { return file_ != nullptr; }
   void ClockMoved(double seconds);
@@ -31,6 +41,8 @@ class InputRecorder {
 class InputReplayer {
  public:
   static std::optional<InputReplayer> Load(const std::string& path, std::string* error);
+  // What the run was started with; recordings of earlier versions hold no seed or version.
+  const RecordingInfo& Info() const { return info_; }
   void BeforeFrame(Runtime& runtime);
   bool Finished(long long frameCount) const { return frameCount >= endFrame_; }
 
@@ -40,6 +52,7 @@ class InputReplayer {
     InputEvent event;
     double seconds = 0;
   };
+  RecordingInfo info_;
   std::map<long long, std::vector<Entry>> byFrame_;
   long long endFrame_ = 0;
 };

@@ -3,9 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/RuntimeState.h"
+
 namespace engine {
 
-// What the command line chose, for the parts of the game that depend on it.
+// What the command line chose, for the parts of the game that depend on it. Each runtime holds
+// its own: the program fills the one of its runtime at start-up.
 struct LaunchOptions {
   bool headless = false;
   uint32_t seed = 1;
@@ -13,10 +16,7 @@ struct LaunchOptions {
   std::optional<std::string> quality;  // worst | low | medium | high: overrides the detected level
   std::optional<double> clock;         // the clock's start, Unix seconds
 
-  static LaunchOptions& Current() {
-    static LaunchOptions options;
-    return options;
-  }
+  static LaunchOptions& Current() { return RuntimeState<LaunchOptions>(); }
 };
 
 }  // namespace engine

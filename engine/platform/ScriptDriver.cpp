@@ -1,5 +1,7 @@
 #include "engine/platform/ScriptDriver.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/core/Clock.h"
@@ -46,6 +48,14 @@ void ScriptDriver::BeforeFrame() {
     FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_);
     return;
   }
+  if (dragStep_ < dragFrames_) {
+    // A drag moves the pointer a step each frame, then lets go the frame after the last step.
+    ++dragStep_;
+    const float f = static_cast<float>(dragStep_) / static_cast<float>(dragFrames_);
+    FeedPointer(static_cast<int>(InputEvent::Kind::PointerMove), dragFrom_ + (dragTo_ - dragFrom_) * f);
+    if (dragStep_ == dragFrames_) pendingRelease_ = true;
+    return;
+  }
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
@@ -62,6 +72,9 @@ void ScriptDriver::BeforeFrame() {
     EventStream::OnEvent().Remove(untilListener_);
     untilListener_ = 0;
   }
+  // A back or focus event fed in this turn reaches the game with the coming frame; a clock move
+  // written after it waits for that frame, so the game sees them in the order written.
+  bool inputAwaitsFrame = false;
   while (pc_ < script_.Commands().size()) {
     const ScriptCommand& c = script_.Commands()[pc_++];
     using K = ScriptCommand::Kind;
@@ -80,21 +93,40 @@ void ScriptDriver::BeforeFrame() {
         return;
       case K::Press: FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), {c.x, c.y}); break;
       case K::Release: FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_); break;
+      case K::Drag:
+        dragFrom_ = {c.x, c.y};
+        dragTo_ = {c.x2, c.y2};
+        dragStep_ = 0;
+        dragFrames_ = c.frames;
+        FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), dragFrom_);
+        return;
       case K::Click: {
-        auto& finder = hooks_.findClickPoint ? hooks_.findClickPoint : defaultClickPointFinder;
-        std::optional<glm::vec2> point = finder ? finder(c.text) : std::nullopt;
+        std::optional<glm::vec2> point = hooks_.findClickPoint ? hooks_.findClickPoint(c.text) : std::nullopt;
         if (!point) {
-          Fail(c, "no active interface object named '" + c.text + "'");
+          Fail(c, "no active interface object named " + Script::Quote(c.text));
           return;
         }
         FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), *point);
         pendingRelease_ = true;
         return;
       }
-      case K::Back: runtime_.GetInput().Feed({InputEvent::Kind::Back, {}}); break;
-      case K::FocusLost: runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}}); break;
-      case K::FocusGained: runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}}); break;
+      case K::Back:
+        runtime_.GetInput().Feed({InputEvent::Kind::Back, {}});
+        inputAwaitsFrame = true;
+        break;
+      case K::FocusLost:
+        runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}});
+        inputAwaitsFrame = true;
+        break;
+      case K::FocusGained:
+        runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}});
+        inputAwaitsFrame = true;
+        break;
       case K::Clock:
+        if (inputAwaitsFrame) {
+          --pc_;
+          return;
+        }
         Clock::Advance(c.seconds);
         if (hooks_.clockMoved) hooks_.clockMoved(c.seconds);
         break;
@@ -116,7 +148,7 @@ void ScriptDriver::BeforeFrame() {
         if (!hooks_.screenshot) {
           Log::Warn("script " + name_ + ":" + std::to_string(c.line) + ": screenshot needs a window; skipped");
         } else if (!hooks_.screenshot(c.text)) {
-          Fail(c, "could not write screenshot " + c.text);
+          Fail(c, "could not write screenshot " + Script::Quote(c.text));
           return;
         }
         break;

@@ -24,9 +24,6 @@ class ScriptDriver {
     std::function<void(double)> clockMoved;
   };
 
-  // Filled in by the layers that know the interface, for every driver of the run.
-  static inline std::function<std::optional<glm::vec2>(const std::string&)> defaultClickPointFinder;
-
   ScriptDriver(Script script, std::string name, Runtime& runtime, Hooks hooks);
   ~ScriptDriver();
   ScriptDriver(const ScriptDriver&) = delete;
@@ -52,6 +49,10 @@ class ScriptDriver {
   int waitFrames_ = 0;
   bool pendingRelease_ = false;
   glm::vec2 lastPointer_{240.0f, 400.0f};
+  // The `drag` under way: frames of its move done and in all, from and to.
+  int dragStep_ = 0;
+  int dragFrames_ = 0;
+  glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
   // The `until` being waited on.
   int untilListener_ = 0;
   bool untilActive_ = false;

@@ -30,7 +30,7 @@ bool Window::ParseSize(const std::string& text, int* width, int* height) {
   auto [p1, e1] = std::from_chars(begin, begin + x, w);
   auto [p2, e2] = std::from_chars(begin + x + 1, begin + text.size(), h);
   if (e1 != std::errc() || e2 != std::errc() || p1 != begin + x || p2 != begin + text.size() || w <= 0 || h <= 0 ||
-      w > 16384 || h > 16384)
+      w > kMaxSide || h > kMaxSide)
     return false;
   *width = w;
   *height = h;

@@ -35,7 +35,9 @@ class Window {
   glm::ivec2 DrawableSize() const;
   glm::ivec2 WindowSize() const;
   bool Vsync() const { return vsync_; }
-  // Parses "WxH" (as for --window); false when it is not two positive integers.
+  // The largest side a window may ask for: anything larger is no screen (16384 x 16384 took 7 GB).
+  static constexpr int kMaxSide = 8192;
+  // Parses "WxH" (as for --window); false unless both are whole numbers from 1 to kMaxSide.
   static bool ParseSize(const std::string& text, int* width, int* height);
 
  private:

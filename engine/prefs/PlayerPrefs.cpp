@@ -2,26 +2,34 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
+
+// Seconds between tries after a save failed.
+constexpr double kRetrySeconds = 2.0;
 
 enum class Kind { Int, Float, String };
 
@@ -58,7 +66,11 @@ bool IsDamageCode(int code) {
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
+  void Finalize() {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+  ~Statement() { Finalize(); }
 };
 
 struct Store {
@@ -68,20 +80,29 @@ struct Store {
   bool clearAll = false;
   std::optional<SteadyClock::time_point> dirtySince;
   bool saveFailing = false;
-  double autoSaveInterval = 2.0;
+  double autoSaveInterval = 0.0;
+  // Copies kept of the open file ("unreadable" → its path), so one open makes one copy a reason.
+  std::map<std::string, fs::path, std::less<>> copies;
 
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   fs::path file;
 
-  // A program that ends without Close still writes what is pending and closes the file cleanly.
+  // A runtime that ends without Close still writes what is pending and closes the file cleanly.
   ~Store();
 };
 
+// The current runtime's store.
 Store& S() {
-  static Store store;
-  return store;
+  return RuntimeState<Store>();
+}
+
+// Every store with an open file, in the whole program: a program that ends through exit(), whose
+// runtimes are never destroyed, still writes what they hold and closes their files (see below).
+std::vector<Store*>& OpenStores() {
+  static std::vector<Store*> stores;
+  return stores;
 }
 
 void Touch(std::string_view key) {
@@ -113,11 +134,34 @@ std::string ErrorText(sqlite3* db) {
   return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
+// What a failed save means for the player, in plain words.
+std::string ReasonText(int code) {
+  switch (code & 0xff) {
+    case SQLITE_READONLY: return "the profile folder is read-only";
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another program is using the profile";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "the profile may not be written";
+    case SQLITE_CANTOPEN: return "the profile file cannot be opened";
+    case SQLITE_IOERR: return "the disk could not be written";
+    case SQLITE_NOMEM: return "out of memory";
+    default: return sqlite3_errstr(code);
+  }
+}
+
+Event<const std::string&>& SaveFailedEvent() {
+  static Event<const std::string&> event;
+  return event;
+}
+
 void CloseDatabase(Store& s = S()) {
+  std::erase(OpenStores(), &s);
   sqlite3_finalize(s.upsert);
   sqlite3_finalize(s.remove);
   s.upsert = s.remove = nullptr;
-  if (s.db) sqlite3_close(s.db);
+  if (s.db && sqlite3_close(s.db) != SQLITE_OK)
+    Log::Error(fmt::format("profile {}: closing failed: {}", s.file.string(), ErrorText(s.db)));
   s.db = nullptr;
 }
 
@@ -126,14 +170,134 @@ bool Exec(sqlite3* db, const char* sql, int* code) {
   return *code == SQLITE_OK;
 }
 
+// The schema text as written, with runs of white space made one space and letters lower case, so
+// the comparison does not depend on how the statement was laid out.
+std::string NormalizedSql(std::string_view sql) {
+  std::string out;
+  bool space = false;
+  for (char c : sql) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      space = !out.empty();
+      continue;
+    }
+    if (space && !(c == '(' || c == ')' || c == ',') && !(out.back() == '(' || out.back() == ',')) out += ' ';
+    space = false;
+    out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return out;
+}
+
+// Reads rows of (key, type, value) into `rows`; a later row of a key replaces an earlier one. A
+// value that does not fit its type is left out and its key added to `unreadable`.
+int ReadRows(sqlite3* db, const char* sql, const fs::path& file, std::map<std::string, Value, std::less<>>& rows,
+             std::vector<std::string>& unreadable) {
+  Statement select;
+  int code = sqlite3_prepare_v2(db, sql, -1, &select.stmt, nullptr);
+  if (code != SQLITE_OK) return code;
+  while ((code = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+    const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 1));
+    std::string key = keyText ? std::string(keyText, sqlite3_column_bytes(select.stmt, 0)) : "";
+    std::string_view type = typeText ? typeText : "";
+    int valueType = sqlite3_column_type(select.stmt, 2);
+    Value value;
+    bool ok = false;
+    if (type == "int" && valueType == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
+      if (v >= INT_MIN && v <= INT_MAX) {
+        value.kind = Kind::Int;
+        value.i = static_cast<int>(v);
+        ok = true;
+      }
+    } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+      const double v = sqlite3_column_double(select.stmt, 2);
+      // Single precision holds the value, or it is not one the game wrote.
+      if (std::isfinite(v) && std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max())) {
+        value.kind = Kind::Float;
+        value.f = static_cast<float>(v);
+        ok = true;
+      }
+    } else if (type == "string" && valueType == SQLITE_TEXT) {
+      value.kind = Kind::String;
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 2));
+      value.s.assign(text ? text : "", sqlite3_column_bytes(select.stmt, 2));
+      ok = true;
+    }
+    if (ok) {
+      rows[key] = std::move(value);
+    } else {
+      rows.erase(key);
+      unreadable.push_back(key);
+      Log::Warn(
+          fmt::format("profile {}: key \"{}\" holds a value that does not fit its type \"{}\"; it "
+                      "reads as its default",
+                      file.string(), key, type));
+    }
+  }
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// The file's schema against the profile's: exactly the prefs table as kCreateTable makes it, with
+// the index of its primary key, and nothing else. Empty when it matches, else what differs; sets
+// `empty` for a file with no schema at all (a new file).
+std::string SchemaProblem(sqlite3* db, bool& empty, int& code) {
+  Statement list;
+  empty = false;
+  code = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", -1,
+                            &list.stmt, nullptr);
+  if (code != SQLITE_OK) return "cannot read its schema";
+  std::vector<std::string> objects;
+  std::string tableSql;
+  bool haveIndex = false;
+  while ((code = sqlite3_step(list.stmt)) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, column));
+      return std::string(t ? t : "");
+    };
+    const std::string type = text(0), name = text(1), table = text(2);
+    if (type == "table" && name == "prefs")
+      tableSql = text(3);
+    else if (type == "index" && name == "sqlite_autoindex_prefs_1" && table == "prefs")
+      haveIndex = true;
+    else
+      objects.push_back(type + " " + name);
+  }
+  if (code != SQLITE_DONE) return "cannot read its schema";
+  code = SQLITE_OK;
+  if (tableSql.empty() && !haveIndex && objects.empty()) {
+    empty = true;
+    return {};
+  }
+  if (tableSql.empty()) return "it has no prefs table";
+  if (NormalizedSql(tableSql) != NormalizedSql(kCreateTable))
+    return fmt::format("its prefs table is not the profile's ({})", tableSql);
+  if (!haveIndex) return "its prefs table has no primary key index";
+  if (!objects.empty()) {
+    std::string names;
+    for (const std::string& o : objects) names += (names.empty() ? "" : ", ") + o;
+    return "it holds other objects: " + names;
+  }
+  return {};
+}
+
 // Opens `file`, makes sure it is a sound profile (creating the table in a new file) and reads its
-// rows into `rows`. On success the store holds the open handle.
-OpenResult OpenDatabase(const fs::path& file, std::map<std::string, Value, std::less<>>& rows, std::string& why) {
+// rows into `rows`. On success the store holds the open handle. A file of another schema is
+// damaged; the rows that can still be read from its prefs table are put in `salvaged`.
+OpenResult OpenDatabase(const fs::path& file, std::map<std::string, Value, std::less<>>& rows, std::string& why,
+                        std::vector<std::string>& unreadable,
+                        std::map<std::string, Value, std::less<>>* salvaged = nullptr) {
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Every statement is finalized before the connection closes: a live one keeps it open.
+  Statement check;
+  auto close = [&] {
+    check.Finalize();
+    sqlite3_close(db);
+    db = nullptr;
+  };
   auto fail = [&](int failCode) {
     why = ErrorText(db);
-    sqlite3_close(db);
+    close();
     return IsDamageCode(failCode) ? OpenResult::Damaged : OpenResult::Failed;
   };
   if (code != SQLITE_OK) return fail(code);
@@ -146,77 +310,42 @@ OpenResult OpenDatabase(const fs::path& file, std::map<std::string, Value, std::
   if (!Exec(db, "PRAGMA journal_mode=WAL", &code)) return fail(code);
   if (!Exec(db, "PRAGMA synchronous=NORMAL", &code)) return fail(code);
 
-  {
-    Statement check;
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    code = sqlite3_step(check.stmt);
-    if (code != SQLITE_ROW) return fail(code == SQLITE_DONE ? SQLITE_CORRUPT : code);
-    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-    if (!verdict || std::string_view(verdict) != "ok") {
-      why = fmt::format("integrity check: {}", verdict ? verdict : "no answer");
-      sqlite3_close(db);
-      return OpenResult::Damaged;
-    }
+  code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
+  if (code != SQLITE_OK) return fail(code);
+  code = sqlite3_step(check.stmt);
+  if (code != SQLITE_ROW) return fail(code == SQLITE_DONE ? SQLITE_CORRUPT : code);
+  const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+  if (!verdict || std::string_view(verdict) != "ok") {
+    why = fmt::format("integrity check: {}", verdict ? verdict : "no answer");
+    close();
+    return OpenResult::Damaged;
   }
+  check.Finalize();
 
-  // The table: created in a new file, and checked in an old one.
-  {
-    Statement info;
-    code = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &info.stmt, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    std::vector<std::string> columns;
-    while ((code = sqlite3_step(info.stmt)) == SQLITE_ROW)
-      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1)));
-    if (code != SQLITE_DONE) return fail(code);
-    if (columns.empty()) {
-      if (!Exec(db, kCreateTable, &code)) return fail(code);
-    } else if (columns != std::vector<std::string>{"key", "type", "value"}) {
-      why = "its prefs table has other columns than key, type, value";
-      sqlite3_close(db);
-      return OpenResult::Damaged;
-    }
-  }
-
-  {
-    Statement select;
-    code = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select.stmt, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    while ((code = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-      const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-      const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 1));
-      std::string key = keyText ? std::string(keyText, sqlite3_column_bytes(select.stmt, 0)) : "";
-      std::string_view type = typeText ? typeText : "";
-      int valueType = sqlite3_column_type(select.stmt, 2);
-      Value value;
-      bool ok = false;
-      if (type == "int" && valueType == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
-        if (v >= INT_MIN && v <= INT_MAX) {
-          value.kind = Kind::Int;
-          value.i = static_cast<int>(v);
-          ok = true;
-        }
-      } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
-        value.kind = Kind::Float;
-        value.f = static_cast<float>(sqlite3_column_double(select.stmt, 2));
-        ok = true;
-      } else if (type == "string" && valueType == SQLITE_TEXT) {
-        value.kind = Kind::String;
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 2));
-        value.s.assign(text ? text : "", sqlite3_column_bytes(select.stmt, 2));
-        ok = true;
+  // The schema: created in a new file, and checked whole in an old one.
+  bool empty = false;
+  const std::string problem = SchemaProblem(db, empty, code);
+  if (code != SQLITE_OK) return fail(code);
+  if (empty) {
+    if (!Exec(db, kCreateTable, &code)) return fail(code);
+  } else if (!problem.empty()) {
+    why = problem;
+    // What a save of another version or a hand-edit left is still the player's: the rows that
+    // can be read go over to the fresh profile (the last row of a key is its latest save).
+    if (salvaged) {
+      std::vector<std::string> ignored;
+      if (ReadRows(db, "SELECT key, type, value FROM prefs ORDER BY rowid", file, *salvaged, ignored) != SQLITE_OK) {
+        salvaged->clear();
+        if (ReadRows(db, "SELECT key, type, value FROM prefs", file, *salvaged, ignored) != SQLITE_OK)
+          salvaged->clear();
       }
-      if (ok)
-        rows[key] = std::move(value);
-      else
-        Log::Warn(
-            fmt::format("profile {}: key \"{}\" holds a value that does not fit its type \"{}\"; it "
-                        "reads as its default",
-                        file.string(), key, type));
     }
-    if (code != SQLITE_DONE) return fail(code);
+    close();
+    return OpenResult::Damaged;
   }
+
+  code = ReadRows(db, "SELECT key, type, value FROM prefs", file, rows, unreadable);
+  if (code != SQLITE_OK) return fail(code);
 
   Store& s = S();
   code = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &s.upsert,
@@ -224,11 +353,13 @@ OpenResult OpenDatabase(const fs::path& file, std::map<std::string, Value, std::
   if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &s.remove, nullptr);
   if (code != SQLITE_OK) {
     sqlite3_finalize(s.upsert);
-    s.upsert = nullptr;
+    sqlite3_finalize(s.remove);
+    s.upsert = s.remove = nullptr;
     return fail(code);
   }
   s.db = db;
   s.file = file;
+  OpenStores().push_back(&s);
   return OpenResult::Ok;
 }
 
@@ -261,31 +392,43 @@ fs::path MoveAside(const fs::path& file) {
   return target;
 }
 
-// Opens the file, moving a damaged one aside and starting a fresh profile in its place.
-bool OpenOrRecover(const fs::path& file, std::map<std::string, Value, std::less<>>& rows) {
+// Opens the file, moving a damaged one aside and starting a fresh profile in its place. Rows
+// carried over from a damaged file go to `carried`: they are not in the fresh file yet.
+bool OpenOrRecover(const fs::path& file, std::map<std::string, Value, std::less<>>& rows,
+                   std::map<std::string, Value, std::less<>>& carried, std::vector<std::string>& unreadable) {
   std::string why;
-  OpenResult result = OpenDatabase(file, rows, why);
+  OpenResult result = OpenDatabase(file, rows, why, unreadable, &carried);
   if (result == OpenResult::Damaged) {
     rows.clear();
+    unreadable.clear();
     fs::path moved = MoveAside(file);
-    if (moved.empty()) return false;
-    Log::Error(
-        fmt::format("profile {} is not a usable database ({}); moved it to {} and created a fresh "
-                    "profile",
-                    file.string(), why, moved.string()));
-    result = OpenDatabase(file, rows, why);
+    if (moved.empty()) {
+      carried.clear();
+      return false;
+    }
+    Log::Error(fmt::format(
+        "profile {} is not a usable database ({}); moved it to {} and created a fresh profile{}", file.string(), why,
+        moved.string(),
+        carried.empty() ? std::string() : fmt::format(" holding the {} values it could read", carried.size())));
+    result = OpenDatabase(file, rows, why, unreadable);
   }
   if (result != OpenResult::Ok) {
+    carried.clear();
     Log::Error(fmt::format("cannot open profile {}: {}; keeping the profile in memory only", file.string(), why));
     return false;
   }
   return true;
 }
 
-// One transaction with every pending change. Returns the SQLite code of the first failure.
-int WritePending(Store& s = S()) {
+// One transaction with every pending change. Returns the SQLite code of the first failure, and in
+// `why` its message, read before the rollback (which would replace it).
+int WritePending(Store& s, std::string* why = nullptr) {
   int code = SQLITE_OK;
-  if (!Exec(s.db, "BEGIN IMMEDIATE", &code)) return code;
+  auto failed = [&](int c) {
+    if (why) *why = ErrorText(s.db);
+    return c;
+  };
+  if (!Exec(s.db, "BEGIN IMMEDIATE", &code)) return failed(code);
   auto ok = [&](int c) {
     code = c;
     return c == SQLITE_OK || c == SQLITE_DONE;
@@ -309,9 +452,14 @@ int WritePending(Store& s = S()) {
       }
     }
     good = ok(sqlite3_step(stmt));
+    if (!good) failed(code);
     sqlite3_reset(stmt);
   }
-  if (good && ok(sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr))) return SQLITE_OK;
+  if (good) {
+    good = ok(sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr));
+    if (good) return SQLITE_OK;
+    failed(code);
+  }
   sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
   return code == SQLITE_OK ? SQLITE_ERROR : code;
 }
@@ -321,6 +469,66 @@ Store::~Store() {
   if (clearAll || !dirty.empty()) WritePending(*this);
   CloseDatabase(*this);
 }
+
+// Keeps a copy of the open file as "<name>.<what>-<unix time>" through SQLite's backup, which
+// includes what the write-ahead log holds. One copy a reason per open file.
+fs::path CopyOpenFile(Store& s, std::string_view what) {
+  if (!s.db) return {};
+  if (auto it = s.copies.find(what); it != s.copies.end()) return it->second;
+  const long long stamp = static_cast<long long>(std::time(nullptr));
+  fs::path target;
+  std::error_code ec;
+  for (int n = 0; n < 1000; ++n) {
+    std::string name = fmt::format("{}.{}-{}", s.file.string(), what, stamp);
+    if (n > 0) name += "-" + std::to_string(n);
+    target = name;
+    if (!fs::exists(target, ec)) break;
+  }
+  sqlite3* copy = nullptr;
+  int code = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", s.db, "main");
+    if (!backup) {
+      code = sqlite3_errcode(copy);
+    } else {
+      code = sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+  }
+  const std::string why = code == SQLITE_OK ? "" : ErrorText(copy);
+  sqlite3_close(copy);
+  if (code != SQLITE_OK) {
+    Log::Error(fmt::format("profile {}: could not keep a copy as {}: {}", s.file.string(), target.string(), why));
+    fs::remove(target, ec);
+    return {};
+  }
+  s.copies.emplace(std::string(what), target);
+  return target;
+}
+
+// The first failure of a run of failed saves: said once in the log, with SQLite's own message,
+// and once to whoever shows it to the player.
+void ReportSaveFailure(Store& s, int code, const std::string& why) {
+  if (s.saveFailing) return;
+  s.saveFailing = true;
+  Log::Error(
+      fmt::format("cannot save profile {}: {}; the changes are kept and saved again later", s.file.string(), why));
+  SaveFailedEvent().Invoke(ReasonText(code));
+}
+
+// Made with the program's statics, so it is destroyed at exit, after main's runtime (and before
+// the list, which it makes first).
+struct ExitGuard {
+  ExitGuard() { OpenStores(); }
+  ~ExitGuard() {
+    while (!OpenStores().empty()) {
+      Store& s = *OpenStores().back();
+      if (s.clearAll || !s.dirty.empty()) WritePending(s);
+      CloseDatabase(s);
+    }
+  }
+} exitGuard;
 
 }  // namespace
 
@@ -389,11 +597,11 @@ bool PlayerPrefs::Save() {
   Store& s = S();
   if (!s.db) return false;
   if (!IsDirty()) return true;
-  int code = WritePending();
+  std::string why;
+  int code = WritePending(s, &why);
   if (code != SQLITE_OK && IsDamageCode(code)) {
     // The file went bad under us: keep it for inspection and write everything we hold to a fresh one.
     fs::path file = s.file;
-    std::string why = ErrorText(s.db);
     CloseDatabase();
     fs::path moved = MoveAside(file);
     std::map<std::string, Value, std::less<>> rows;
@@ -403,27 +611,27 @@ bool PlayerPrefs::Save() {
                       "profile afresh",
                       file.string(), why, moved.string()));
       std::string openWhy;
-      if (OpenDatabase(file, rows, openWhy) == OpenResult::Ok) {
+      std::vector<std::string> unreadable;
+      if (OpenDatabase(file, rows, openWhy, unreadable) == OpenResult::Ok) {
         s.clearAll = false;
         s.dirty.clear();
         for (const auto& entry : s.values) s.dirty.insert(entry.first);
-        code = WritePending();
+        code = WritePending(s, &why);
       } else {
+        why = openWhy;
         Log::Error(
             fmt::format("cannot create profile {}: {}; keeping the profile in memory only", file.string(), openWhy));
       }
     }
     if (!s.db) {
-      s.saveFailing = true;
+      s.file = file;
+      ReportSaveFailure(s, code, why);
       s.dirtySince = SteadyClock::now();
       return false;
     }
   }
   if (code != SQLITE_OK) {
-    if (!s.saveFailing)
-      Log::Error(fmt::format("cannot save profile {}: {}; the changes are kept and saved again later", s.file.string(),
-                             ErrorText(s.db)));
-    s.saveFailing = true;
+    ReportSaveFailure(s, code, why);
     s.dirtySince = SteadyClock::now();
     return false;
   }
@@ -439,7 +647,10 @@ bool PlayerPrefs::SaveIfDue() {
   Store& s = S();
   if (!s.db || !s.dirtySince) return false;
   auto age = std::chrono::duration<double>(SteadyClock::now() - *s.dirtySince).count();
-  if (age < s.autoSaveInterval) return false;
+  // After a failure the next try waits a while: the cause (a full disk, a lock) rarely goes away
+  // within a frame, and each try costs the frame the lock's timeout.
+  const double due = s.saveFailing ? std::max(s.autoSaveInterval, kRetrySeconds) : s.autoSaveInterval;
+  if (age < due) return false;
   return Save();
 }
 
@@ -457,8 +668,22 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  std::map<std::string, Value, std::less<>> rows;
-  if (!OpenOrRecover(file, rows)) return false;
+  std::map<std::string, Value, std::less<>> rows, carried;
+  std::vector<std::string> unreadable;
+  if (!OpenOrRecover(file, rows, carried, unreadable)) {
+    SaveFailedEvent().Invoke("the profile cannot be opened");
+    return false;
+  }
+  // A value that cannot be read reads as its default and is overwritten by the next save of its
+  // key: the file as it was is kept first.
+  if (!unreadable.empty()) {
+    const fs::path copy = CopyOpenFile(s, "unreadable");
+    std::string keys;
+    for (const std::string& key : unreadable) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    if (!copy.empty())
+      Log::Warn(fmt::format("profile {}: {} cannot be read; kept the profile as it was in {}", file.string(), keys,
+                            copy.string()));
+  }
 
   // The running world saves pending changes every few seconds from now on.
   if (Runtime* runtime = Runtime::CurrentOrNull())
@@ -469,7 +694,14 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   for (auto it = s.dirty.begin(); it != s.dirty.end();) it = s.values.contains(*it) ? std::next(it) : s.dirty.erase(it);
   for (auto& [key, value] : rows)
     if (!s.dirty.contains(key)) s.values[key] = std::move(value);
+  // The values read from a damaged file are written to the fresh one at once.
+  for (auto& [key, value] : carried)
+    if (!s.dirty.contains(key)) {
+      s.values[key] = std::move(value);
+      Touch(key);
+    }
   if (s.dirty.empty()) s.dirtySince.reset();
+  if (!carried.empty()) Save();
   return true;
 }
 
@@ -484,7 +716,16 @@ void PlayerPrefs::Close() {
   s.clearAll = false;
   s.dirtySince.reset();
   s.saveFailing = false;
+  s.copies.clear();
   s.file.clear();
+}
+
+std::filesystem::path PlayerPrefs::KeepCopy(std::string_view reason) {
+  return CopyOpenFile(S(), reason);
+}
+
+Event<const std::string&>& PlayerPrefs::SaveFailed() {
+  return SaveFailedEvent();
 }
 
 bool PlayerPrefs::IsOpen() {

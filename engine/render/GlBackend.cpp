@@ -3,9 +3,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/EmbeddedGlsl.h"
 
 namespace engine {
 namespace {
+
+using glsl::EmbeddedSource;
 
 int g_liveBackends = 0;
 uint64_t g_generation = 0;
@@ -20,86 +23,11 @@ void DropStale(GpuSlot& slot) {
   if (slot.resource && slot.resource->generation != g_generation) slot.resource.reset();
 }
 
-// Declarations every program gets before its own body.
-const char* kCommon = R"(
-precision highp float;
-precision highp int;
-uniform mat4 u_Model;
-uniform mat4 u_View;
-uniform mat4 u_Projection;
-uniform mat4 u_ViewProjection;
-uniform mat3 u_NormalMatrix;
-uniform vec3 u_CameraPosition;
-uniform vec4 u_Time;
-uniform vec3 u_LightDirection;
-uniform vec3 u_LightColor;
-uniform vec3 u_AmbientSky;
-uniform vec3 u_AmbientEquator;
-uniform vec3 u_AmbientGround;
-uniform vec3 u_FogColor;
-uniform vec3 u_FogParams;
-uniform mat4 u_Projector;
-uniform mat4 u_ProjectorClip;
-vec3 Ambient(vec3 n) {
-  float y = clamp(n.y, -1.0, 1.0);
-  return y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, y) : mix(u_AmbientEquator, u_AmbientGround, -y);
-}
-float FogFactor(float viewDistance) {
-  if (u_FogParams.z < 0.5) return 0.0;
-  return clamp((viewDistance - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0);
-}
-vec3 ApplyFog(vec3 color, float fogFactor) { return mix(color, u_FogColor, fogFactor); }
-)";
+const std::string kCommon = std::string(EmbeddedSource("common.glsl"));
 
-const char* kVertexCommon = R"(
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec4 a_Color;
-layout(location = 3) in vec2 a_UV0;
-layout(location = 4) in vec2 a_UV1;
-layout(location = 5) in vec4 a_BoneIndices;
-layout(location = 6) in vec4 a_BoneWeights;
-#ifdef SKINNED
-uniform mat4 u_Bones[MAX_BONES];
-mat4 SkinMatrix() {
-  ivec4 i = ivec4(a_BoneIndices + 0.5);
-  return u_Bones[i.x] * a_BoneWeights.x + u_Bones[i.y] * a_BoneWeights.y + u_Bones[i.z] * a_BoneWeights.z +
-         u_Bones[i.w] * a_BoneWeights.w;
-}
-vec4 SkinPosition(vec4 p) { return SkinMatrix() * p; }
-vec3 SkinNormal(vec3 n) { return mat3(SkinMatrix()) * n; }
-#else
-vec4 SkinPosition(vec4 p) { return p; }
-vec3 SkinNormal(vec3 n) { return n; }
-#endif
-// World position of the vertex (skinned meshes are skinned straight into world space).
-vec4 WorldPosition() {
-#ifdef SKINNED
-  return SkinPosition(vec4(a_Position, 1.0));
-#else
-  return u_Model * vec4(a_Position, 1.0);
-#endif
-}
-// The world bends down with distance in front of the camera: y drops by (d / 58)² × _EularRatio
-// (the camera publishes the ratio from its pitch; unset, the world stays flat).
-uniform float _EularRatio;
-vec4 CurveWorld(vec4 world) {
-  float d = max((u_View * world).z, 0.0) / 58.0;
-  world.y -= d * d * _EularRatio;
-  return world;
-}
-vec3 WorldNormal() {
-#ifdef SKINNED
-  return normalize(SkinNormal(a_Normal));
-#else
-  return normalize(u_NormalMatrix * a_Normal);
-#endif
-}
-)";
+const std::string kVertexCommon = std::string(EmbeddedSource("vertex_common.glsl"));
 
-const char* kFragmentCommon = R"(
-out vec4 fragColor;
-)";
+const std::string kFragmentCommon = std::string(EmbeddedSource("fragment_common.glsl"));
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& label) {
   GLuint s = glCreateShader(kind);

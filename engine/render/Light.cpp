@@ -29,16 +29,7 @@ Light* RenderSettings::ActiveSun() {
 }
 
 void RenderSettings::Reset() {
-  ambientSkyColor = Color::Hex(0x9CCBFF);
-  ambientEquatorColor = Color::Hex(0xB5C7D6);
-  ambientGroundColor = Color::Hex(0x7D8A6E);
-  ambientIntensity = 0.55f;
-  fog = true;
-  fogColor = Color::Hex(0xCDEBFF);
-  fogStartDistance = 150.0f;
-  fogEndDistance = 900.0f;
-  skybox.reset();
-  sun = nullptr;
+  RuntimeState<Statics>() = Statics{};
 }
 
 }  // namespace engine

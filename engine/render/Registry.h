@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/scene/RuntimeState.h"
+
 namespace engine {
 
-// Every live instance of a render component type, in creation order; Active() keeps those that
-// are enabled in an active object. Internal to the render module.
+// Every live instance of a render component type in the current runtime, in creation order;
+// Active() keeps those that are enabled in an active object. Internal to the render module.
 template <class T>
 class InstanceRegistry {
  public:
@@ -21,10 +23,12 @@ class InstanceRegistry {
     for (T* item : Items())
       if (item->IsActiveAndEnabled()) out.push_back(item);
   }
-  static std::vector<T*>& Items() {
-    static std::vector<T*> items;
-    return items;
-  }
+  static std::vector<T*>& Items() { return RuntimeState<List>().items; }
+
+ private:
+  struct List {
+    std::vector<T*> items;
+  };
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/ViewCull.h"
+#include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -98,12 +100,12 @@ void FillLighting(EngineUniforms& u) {
     u.lightColor = Vec3(0.0f);
   }
   const float k = RenderSettings::ambientIntensity;
-  u.ambientSky = Vec3(RenderSettings::ambientSkyColor.ToVec4()) * k;
-  u.ambientEquator = Vec3(RenderSettings::ambientEquatorColor.ToVec4()) * k;
-  u.ambientGround = Vec3(RenderSettings::ambientGroundColor.ToVec4()) * k;
-  u.fogColor = Vec3(RenderSettings::fogColor.ToVec4());
-  u.fogParams =
-      Vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+  u.ambientSky = Vec3(RenderSettings::ambientSkyColor.Get().ToVec4()) * k;
+  u.ambientEquator = Vec3(RenderSettings::ambientEquatorColor.Get().ToVec4()) * k;
+  u.ambientGround = Vec3(RenderSettings::ambientGroundColor.Get().ToVec4()) * k;
+  u.fogColor = Vec3(RenderSettings::fogColor.Get().ToVec4());
+  u.fogParams = Vec3(RenderSettings::fogStartDistance.Get(), RenderSettings::fogEndDistance.Get(),
+                     RenderSettings::fog ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -141,10 +143,9 @@ void Renderer::RenderCamera(Camera& cam, glm::ivec2 target, FrameStats& stats) {
     case CameraClearFlags::Nothing: break;
   }
   const Vec3 eye = u.cameraPosition;
-  // Bent world (CurveWorld in the shaders): boxes are tested stretched down by the drop at their
-  // distance.
-  const ViewCull view(u.projection * u.view, eye, cam.transform().Forward(),
-                      Shader::GetGlobalFloat("_EularRatio", 0.0f), cam.layerCullDistances);
+  // Bent world (WorldBend): boxes are tested stretched down by the drop at their distance.
+  const ViewCull view(u.projection * u.view, eye, cam.transform().Forward(), WorldBend::Strength() > 0.0f,
+                      cam.layerCullDistances);
   std::vector<Draw>& draws = draws_;
   std::vector<DrawItem>& items = items_;
   draws.clear();
@@ -215,12 +216,46 @@ void Renderer::RenderCamera(Camera& cam, glm::ivec2 target, FrameStats& stats) {
     ++stats.drawCalls;
   };
 
+  // The part of the viewport a projector's volume covers, as a scissor box (the whole viewport
+  // when the volume reaches behind the camera): a receiver drawn again for a small shadow fills
+  // only those pixels. False when the volume is off screen.
+  const Mat4 cameraVp = u.projection * u.view;
+  auto projectorScissor = [&](const Mat4& projectorVp, glm::ivec4& box) {
+    box = {vx, vy, vw, vh};
+    const Mat4 toWorld = glm::inverse(projectorVp);
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+      Vec4 corner = toWorld * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+      corner /= corner.w;
+      const Vec4 clip = cameraVp * corner;
+      if (clip.w <= 1e-4f) return true;  // reaches behind the camera: no box
+      const Vec2 ndc = Vec2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    // Bent world: receivers are drawn lower than their flat place, so the box reaches down.
+    if (view.Bent()) lo.y = -1.0f;
+    lo = glm::clamp(lo, Vec2(-1.0f), Vec2(1.0f));
+    hi = glm::clamp(hi, Vec2(-1.0f), Vec2(1.0f));
+    if (lo.x >= hi.x || lo.y >= hi.y) return false;
+    const int x0 = vx + static_cast<int>((lo.x * 0.5f + 0.5f) * static_cast<float>(vw)) - 1;
+    const int y0 = vy + static_cast<int>((lo.y * 0.5f + 0.5f) * static_cast<float>(vh)) - 1;
+    const int x1 = vx + static_cast<int>((hi.x * 0.5f + 0.5f) * static_cast<float>(vw)) + 2;
+    const int y1 = vy + static_cast<int>((hi.y * 0.5f + 0.5f) * static_cast<float>(vh)) + 2;
+    box = {std::max(vx, x0), std::max(vy, y0), std::min(vx + vw, x1) - std::max(vx, x0),
+           std::min(vy + vh, y1) - std::max(vy, y0)};
+    return box.z > 0 && box.w > 0;
+  };
+
   // Projectors draw over the opaque receivers once the opaque queues are done.
   auto drawProjectors = [&] {
     if (replacing) return;
     for (Projector* p : projectors_) {
       if (!p->material || !p->material->GetShader()) continue;
       const Mat4 vp = p->ViewProjectionMatrix();
+      glm::ivec4 box;
+      if (!projectorScissor(vp, box)) continue;
+      glScissor(box.x, box.y, box.z, box.w);
       const Frustum reach(vp);
       EngineUniforms pu = u;
       pu.projector = p->TextureMatrix();
@@ -232,6 +267,7 @@ void Renderer::RenderCamera(Camera& cam, glm::ivec2 target, FrameStats& stats) {
         drawOne(d.item, *p->material->GetShader(), 0, p->material.get(), p->material.get(), pu);
       }
     }
+    glScissor(vx, vy, vw, vh);
   };
 
   // The skybox is drawn at the far plane after the opaque draws, so it is shaded only where
@@ -290,13 +326,22 @@ void Renderer::Render() {
   std::vector<Camera*>& cameras = cameras_;
   // Cameras with a target texture first, then by depth; ties keep their order. (Insertion sort:
   // stable without the buffer stable_sort allocates, and there are only a few cameras.)
-  auto before = [](const Camera* a, const Camera* b) {
+  auto drawnEarlier = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
   };
   for (size_t i = 1; i < cameras.size(); ++i)
-    for (size_t j = i; j > 0 && before(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
+    for (size_t j = i; j > 0 && drawnEarlier(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
+  // Cameras drawn among the overlays, in overlay order (then depth; insertion sort again).
+  std::vector<Camera*>& overOverlays = overOverlays_;
+  overOverlays.clear();
+  for (Camera* c : cameras)
+    if (c->overlayOrder && !c->targetTexture) overOverlays.push_back(c);
+  std::erase_if(cameras, [](const Camera* c) { return c->overlayOrder && !c->targetTexture; });
+  for (size_t i = 1; i < overOverlays.size(); ++i)
+    for (size_t j = i; j > 0 && *overOverlays[j]->overlayOrder < *overOverlays[j - 1]->overlayOrder; --j)
+      std::swap(overOverlays[j], overOverlays[j - 1]);
   RenderComponent::Active(renderers_);
   Projector::Active(projectors_);
 
@@ -332,17 +377,36 @@ void Renderer::Render() {
 
   gl_->BindFrame(size);
   glViewport(0, 0, size.x, size.y);
+  size_t nextOver = 0;
+  // Draws the cameras due before an overlay of order `before` (all of them without a limit).
+  auto drawOverOverlays = [&](std::optional<int> before) {
+    bool drew = false;
+    for (; nextOver < overOverlays.size() && (!before || *overOverlays[nextOver]->overlayOrder < *before); ++nextOver) {
+      RenderCamera(*overOverlays[nextOver], size, stats);
+      drew = true;
+    }
+    if (drew) glViewport(0, 0, size.x, size.y);
+    return drew;
+  };
   if (!overlays_.empty()) {
     overlayBatch_->Begin(Vec2(size), size);
     OverlayContext ctx{*overlayBatch_, size};
     // This frame's overlays as they are now: a callback may add or remove overlays.
-    overlaysNow_.clear();
-    for (const Overlay& o : overlays_) overlaysNow_.push_back(o.draw);
-    for (const auto& draw : overlaysNow_) (*draw)(ctx);
+    overlaysNow_.assign(overlays_.begin(), overlays_.end());
+    for (const Overlay& o : overlaysNow_) {
+      if (nextOver < overOverlays.size() && *overOverlays[nextOver]->overlayOrder < o.order) {
+        overlayBatch_->End();
+        stats.drawCalls += overlayBatch_->DrawCalls();
+        drawOverOverlays(o.order);
+        overlayBatch_->Begin(Vec2(size), size);
+      }
+      (*o.draw)(ctx);
+    }
     overlaysNow_.clear();
     overlayBatch_->End();
     stats.drawCalls += overlayBatch_->DrawCalls();
   }
+  drawOverOverlays(std::nullopt);
   gl_->PresentFrame(size);
   hasFrame_ = true;
   // GL errors point at engine faults; report the first few rather than flood the log.

@@ -89,7 +89,8 @@ class Renderer : public RuntimeSystem {
   std::vector<Projector*> projectors_;
   std::vector<Draw> draws_;
   std::vector<DrawItem> items_;
-  std::vector<std::shared_ptr<const OverlayDraw>> overlaysNow_;  // this frame's, as they were
+  std::vector<Overlay> overlaysNow_;   // this frame's, as they were
+  std::vector<Camera*> overOverlays_;  // this frame's cameras drawn among the overlays
   FrameStats stats_;
   double lastRenderTime_ = -1.0;
   bool hasFrame_ = false;

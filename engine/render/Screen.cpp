@@ -1,20 +1,40 @@
 #include "engine/render/Screen.h"
 
-namespace engine {
+#include "engine/scene/RuntimeState.h"
 
-int Screen::width_ = 480;
-int Screen::height_ = 800;
+namespace engine {
+namespace {
+
+struct ScreenState {
+  int width = 480;
+  int height = 800;
+  Event<int, int> resized;
+};
+
+ScreenState& State() {
+  return RuntimeState<ScreenState>();
+}
+
+}  // namespace
+
+int Screen::Width() {
+  return State().width;
+}
+
+int Screen::Height() {
+  return State().height;
+}
 
 Event<int, int>& Screen::OnResize() {
-  static Event<int, int> event;
-  return event;
+  return State().resized;
 }
 
 void Screen::SetSize(int width, int height) {
-  if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
-  width_ = width;
-  height_ = height;
-  OnResize().Invoke(width, height);
+  ScreenState& s = State();
+  if (width <= 0 || height <= 0 || (width == s.width && height == s.height)) return;
+  s.width = width;
+  s.height = height;
+  s.resized.Invoke(width, height);
 }
 
 }  // namespace engine

@@ -5,18 +5,24 @@
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace engine {
 namespace {
 
+// One runtime's shaders by name (registered ones and the built-ins made so far) and the global
+// values its world has set.
+struct ShaderState {
+  std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
+  std::map<std::string, ShaderValue, std::less<>> globals;
+};
+
 std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Registry() {
-  static std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
-  return shaders;
+  return RuntimeState<ShaderState>().shaders;
 }
 
 std::map<std::string, ShaderValue, std::less<>>& Globals() {
-  static std::map<std::string, ShaderValue, std::less<>> values;
-  return values;
+  return RuntimeState<ShaderState>().globals;
 }
 
 void SetGlobal(std::string_view name, ShaderValue value) {

@@ -97,13 +97,14 @@ class Shader {
   const ShaderValue* Default(std::string_view name) const;
   const std::map<std::string, ShaderValue, std::less<>>& Defaults() const { return defaults_; }
 
-  // The shader of that name: a registered one, or a built-in made on first request.
-  // nullptr (with a log line naming it) when there is none.
+  // The shader of that name in the current runtime: a registered one, or a built-in made on first
+  // request. nullptr (with a log line naming it) when there is none.
   static std::shared_ptr<Shader> Find(std::string_view name);
-  // Adds or replaces a shader by its name.
+  // Adds or replaces a shader by its name, in the current runtime.
   static void Register(std::shared_ptr<Shader> shader);
 
-  // Values every shader can read, for uniforms of the same name not set by the material.
+  // Values every shader can read, for uniforms of the same name not set by the material; each
+  // runtime has its own set.
   static void SetGlobalFloat(std::string_view name, float value);
   static void SetGlobalVector(std::string_view name, Vec4 value);
   static void SetGlobalColor(std::string_view name, const Color& value);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/WorldBend.h"
+
 namespace engine {
 
 Frustum::Frustum(const Mat4& m) {
@@ -26,15 +28,15 @@ bool Frustum::Intersects(const Bounds& b) const {
   return true;
 }
 
-ViewCull::ViewCull(const Mat4& viewProjection, Vec3 eye, Vec3 forward, float curve,
+ViewCull::ViewCull(const Mat4& viewProjection, Vec3 eye, Vec3 forward, bool bent,
                    const std::array<float, 32>& layerDistances)
-    : frustum_(viewProjection), eye_(eye), forward_(forward), curve_(curve), layerDistances_(&layerDistances) {}
+    : frustum_(viewProjection), eye_(eye), forward_(forward), bent_(bent), layerDistances_(&layerDistances) {}
 
 Bounds ViewCull::Stretched(const Bounds& world) const {
   Bounds b = world;
-  if (curve_ > 0.0f) {
-    const float d = std::max(0.0f, glm::dot(b.center - eye_, forward_) + glm::length(b.extents)) / 58.0f;
-    b.Encapsulate(b.Min() - Vec3(0.0f, d * d * curve_, 0.0f));
+  if (bent_) {
+    const float drop = WorldBend::Drop(std::max(0.0f, glm::dot(b.center - eye_, forward_) + glm::length(b.extents)));
+    b.Encapsulate(b.Min() - Vec3(0.0f, drop, 0.0f));
   }
   return b;
 }

@@ -4,12 +4,10 @@
 #include <map>
 #include <sstream>
 
+#include "engine/scene/DataFolders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-
-#ifndef LONGSHOT_SOURCE_ASSETS
-#define LONGSHOT_SOURCE_ASSETS "assets"
-#endif
+#include "engine/scene/RuntimeState.h"
 
 namespace engine {
 namespace {
@@ -20,22 +18,24 @@ struct AssetSlot {
   bool made = false;
 };
 
+// One runtime's templates, shared assets (made in that runtime, changed by its world) and asset
+// folder.
+struct ResourcesState {
+  std::map<std::string, Template, std::less<>> templates;
+  std::map<std::string, AssetSlot, std::less<>> assets;
+  std::filesystem::path root;  // empty: the program's data folders
+};
+
 std::map<std::string, Template, std::less<>>& Templates() {
-  static std::map<std::string, Template, std::less<>> templates;
-  return templates;
+  return RuntimeState<ResourcesState>().templates;
 }
 
 std::map<std::string, AssetSlot, std::less<>>& Assets() {
-  static std::map<std::string, AssetSlot, std::less<>> assets;
-  return assets;
+  return RuntimeState<ResourcesState>().assets;
 }
 
 std::filesystem::path& Root() {
-  static std::filesystem::path root = [] {
-    if (const char* env = std::getenv("LONGSHOT_ASSETS"); env && *env) return std::filesystem::path(env);
-    return std::filesystem::path(LONGSHOT_SOURCE_ASSETS);
-  }();
-  return root;
+  return RuntimeState<ResourcesState>().root;
 }
 
 }  // namespace
@@ -75,18 +75,33 @@ std::filesystem::path Resources::AssetRoot() {
 }
 void Resources::SetAssetRoot(std::filesystem::path root) {
   Root() = std::move(root);
+  if (Root().empty())
+    DataFolders::Set({});
+  else
+    DataFolders::Set({{Root(), "asset root"}});
+}
+
+std::filesystem::path Resources::AssetPath(std::string_view relative) {
+  if (auto found = DataFolders::Find(relative)) return *found;
+  const auto& folders = DataFolders::List();
+  return folders.empty() ? std::filesystem::path(relative) : folders.front().path / relative;
+}
+
+std::optional<std::filesystem::path> Resources::FindText(std::string_view path) {
+  for (const DataFolder& folder : DataFolders::List())
+    for (const char* ext : {".txt", ""})
+      if (auto file = DataFolders::FindIn(folder, std::string(path) + ext)) return file;
+  return std::nullopt;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-  for (const char* ext : {".txt", ""}) {
-    std::filesystem::path file = Root() / (std::string(path) + ext);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  return std::nullopt;
+  const auto file = FindText(path);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 GameObject* Instantiate(const Template& source, GameObject* parent) {

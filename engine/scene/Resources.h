@@ -43,10 +43,18 @@ class Resources {
     return typed ? *typed : nullptr;
   }
 
-  // Folder of the asset files (default: LONGSHOT_ASSETS, else the source tree's assets/).
+  // Asset files are looked up in the data folders (DataFolders). SetAssetRoot makes one folder the
+  // only place (tests, tools); an empty path goes back to the data folders. AssetRoot is the folder
+  // so set, empty when the data folders are used.
   static std::filesystem::path AssetRoot();
   static void SetAssetRoot(std::filesystem::path root);
-  // Text of "Data/BallData" read from <root>/Data/BallData.txt (or the exact file name).
+  // The asset file `relative` ("Bundle/Data/Data.bundle"): where it is found, else where the first
+  // data folder would hold it.
+  static std::filesystem::path AssetPath(std::string_view relative);
+  // The file of text asset "Data/BallData": Data/BallData.txt (or the exact name) in the first
+  // data folder that holds it.
+  static std::optional<std::filesystem::path> FindText(std::string_view path);
+  // Text of "Data/BallData", from the file FindText names.
   static std::optional<std::string> LoadText(std::string_view path);
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -14,6 +15,7 @@ Runtime* current = nullptr;
 Runtime::Runtime() : previous_(current) {
   current = this;
   Time::Bind(&time_);
+  Random::Bind(&states_.Get<RandomState>());
   scenes_ = std::make_unique<SceneManager>();
   focusId_ = input_.onFocus.Add([this](bool focus) { SendFocus(focus); });
   quitId_ = input_.onQuit.Add([this]() { SendQuit(); });
@@ -22,12 +24,15 @@ Runtime::Runtime() : previous_(current) {
 Runtime::~Runtime() {
   current = this;
   Time::Bind(&time_);
+  Random::Bind(&states_.Get<RandomState>());
   scenes_->UnloadAll();
   ProcessDestroyQueue();
   systems_.clear();
   scenes_.reset();
+  states_.Clear();
   current = previous_;
   Time::Bind(current ? &current->time_ : nullptr);
+  Random::Bind(current ? &current->states_.Get<RandomState>() : nullptr);
 }
 
 Runtime& Runtime::Current() {

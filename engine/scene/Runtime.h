@@ -11,6 +11,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/RuntimeSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Services.h"
+#include "engine/scene/StateStore.h"
 
 namespace engine {
 
@@ -34,6 +36,11 @@ class Runtime {
   Input& GetInput() { return input_; }
   SceneManager& Scenes() { return *scenes_; }
   CoroutineRunner& Routines() { return routines_; }
+  // The interfaces higher layers provide to lower ones (see Services).
+  Services& GetServices() { return services_; }
+  // The world's plain state: registries and the static fields of the game's classes (see
+  // RuntimeState.h). Destroyed after the scenes and systems.
+  StateStore& States() { return states_; }
 
   // Subsystems, driven in the order added. The runtime owns them.
   template <class T>
@@ -108,6 +115,8 @@ class Runtime {
   void ProcessDestroyQueue();
   void CompactComponents();
 
+  StateStore states_;  // declared first: the last to go
+  Services services_;  // declared early: providers withdraw from it while the scenes go
   TimeState time_;
   Input input_;
   std::unique_ptr<SceneManager> scenes_;
@@ -138,6 +147,41 @@ class BuildScope {
   BuildScope(const BuildScope&) = delete;
   BuildScope& operator=(const BuildScope&) = delete;
 };
+
+// Provides one interface for the lifetime of the holder: a member of the providing component,
+// filled when the component is created and withdrawn automatically when it is destroyed.
+template <class I>
+class Provision {
+ public:
+  Provision() = default;
+  Provision(const Provision&) = delete;
+  Provision& operator=(const Provision&) = delete;
+  ~Provision() { Withdraw(); }
+
+  // Provides `provider` in the current runtime.
+  void Provide(I* provider) {
+    Withdraw();
+    services_ = &Runtime::Current().GetServices();
+    provider_ = provider;
+    services_->Provide<I>(provider);
+  }
+  void Withdraw() {
+    if (services_) services_->Withdraw<I>(provider_);
+    services_ = nullptr;
+    provider_ = nullptr;
+  }
+
+ private:
+  Services* services_ = nullptr;
+  I* provider_ = nullptr;
+};
+
+// The current runtime's provider of the interface I, or null when none is provided.
+template <class I>
+I* Service() {
+  Runtime* runtime = Runtime::CurrentOrNull();
+  return runtime ? runtime->GetServices().Get<I>() : nullptr;
+}
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -8,32 +8,19 @@
 #include "engine/scene/Runtime.h"
 
 namespace engine {
-namespace {
-
-struct SceneDef {
-  std::string name;
-  SceneManager::Builder build;
-};
-
-std::map<int, SceneDef>& Registry() {
-  static std::map<int, SceneDef> registry;
-  return registry;
-}
-
-int IndexOf(std::string_view name) {
-  for (const auto& [index, def] : Registry())
-    if (def.name == name) return index;
-  return -1;
-}
-
-}  // namespace
 
 void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
-  Registry()[buildIndex] = {std::move(name), std::move(builder)};
+  Runtime::Current().Scenes().registry_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
 bool SceneManager::IsRegistered(int buildIndex) {
-  return Registry().count(buildIndex) > 0;
+  return Runtime::Current().Scenes().registry_.count(buildIndex) > 0;
+}
+
+int SceneManager::IndexOf(std::string_view name) const {
+  for (const auto& [index, def] : registry_)
+    if (def.name == name) return index;
+  return -1;
 }
 
 SceneManager::SceneManager()
@@ -46,8 +33,8 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 }
 
 bool SceneManager::Switch(int buildIndex) {
-  auto it = Registry().find(buildIndex);
-  if (it == Registry().end()) {
+  auto it = registry_.find(buildIndex);
+  if (it == registry_.end()) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
     return false;
   }
@@ -80,7 +67,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, int
   op->index_ = buildIndex;
   op->totalFrames_ = std::max(1, frames);
   op->framesLeft_ = op->totalFrames_;
-  if (!Registry().count(buildIndex)) {
+  if (!registry_.count(buildIndex)) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
     op->done_ = true;
     return op;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
 
-  // The scenes of the program, by build index; content registers them at start.
+  // The scenes of the current runtime, by build index; content registers them when the runtime
+  // is made (content::RegisterAll).
   static void Register(std::string name, int buildIndex, Builder builder);
   static bool IsRegistered(int buildIndex);
 
@@ -61,7 +63,13 @@ class SceneManager {
   void UnloadAll();
 
  private:
+  struct SceneDef {
+    std::string name;
+    Builder build;
+  };
   bool Switch(int buildIndex);
+  int IndexOf(std::string_view name) const;
+  std::map<int, SceneDef> registry_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::shared_ptr<AsyncOperation>> loads_;

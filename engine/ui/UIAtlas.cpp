@@ -1,13 +1,12 @@
 #include "engine/ui/UIAtlas.h"
 
-#include <unistd.h>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/scene/DataFolders.h"
 
 namespace engine::ui {
 
@@ -104,36 +103,17 @@ namespace {
 std::mutex defaultMutex;
 std::shared_ptr<UIAtlas> defaultAtlas;
 bool defaultTried = false;
-
-std::filesystem::path ProgramDirectory() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return {};
-  buf[n] = 0;
-  return std::filesystem::path(buf).parent_path();
-}
 }  // namespace
 
 std::shared_ptr<UIAtlas> UIAtlas::Default() {
   std::lock_guard lock(defaultMutex);
   if (defaultAtlas || defaultTried) return defaultAtlas;
   defaultTried = true;
-  std::vector<std::filesystem::path> places;
-  if (const char* env = std::getenv("LONGSHOT_UI_ATLAS")) places.emplace_back(env);
-#ifdef LONGSHOT_UI_ATLAS_DIR
-  places.emplace_back(LONGSHOT_UI_ATLAS_DIR);
-#endif
-  places.push_back(ProgramDirectory() / "ui");
-  for (const auto& dir : places) {
-    std::error_code ec;
-    if (std::filesystem::exists(dir / "atlas.json", ec)) {
-      defaultAtlas = Load(dir / "atlas.json");
-      if (defaultAtlas) return defaultAtlas;
-    }
+  if (const auto json = DataFolders::Find("ui/atlas.json")) {
+    defaultAtlas = Load(*json);
+    return defaultAtlas;
   }
-  std::string tried;
-  for (const auto& dir : places) tried += " " + dir.string();
-  Log::Error("ui atlas: no atlas.json found in" + tried);
+  Log::Error("ui atlas: no ui/atlas.json in the data folders:\n" + DataFolders::Describe());
   return nullptr;
 }
 

@@ -34,8 +34,8 @@ class UIAtlas {
   bool Parse(std::string_view json, std::string_view source, const std::filesystem::path& directory);
 
   // The interface's own atlas, built from the SVG sprites at build time; loaded on first use
-  // from LONGSHOT_UI_ATLAS (a directory), the build tree, or "ui/" next to the program.
-  // Null (logged once) when it is nowhere to be found.
+  // from ui/atlas.json in the data folders (DataFolders: installed beside the program,
+  // $LONGSHOT_ASSETS, or the build tree). Null (logged once) when it is nowhere to be found.
   static std::shared_ptr<UIAtlas> Default();
   // Replaces the default atlas (tests, tools); null forgets it, so the next use looks again.
   static void SetDefault(std::shared_ptr<UIAtlas> atlas);

@@ -1,34 +1,44 @@
 #pragma once
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RuntimeState.h"
+
+// The registered instance and the Exists flag of PersistentSingleton<T>, one set per runtime.
+template <class T>
+struct PersistentSingletonStatics {
+  engine::Ref<T> instance;
+  bool Exists = false;
+};
 
 // A manager that survives scene changes. The first one registers itself and is kept across
-// scenes; any later one has its whole object destroyed.
+// scenes; any later one has its whole object destroyed. The slot and the flag are the current
+// runtime's.
 template <class T>
 class PersistentSingleton : public engine::Component {
  public:
-  static T* Instance() { return mInstance.Get(); }
-  static inline bool Exists = false;
+  static T* Instance() { return Slot().Get(); }
+  static inline engine::RuntimeField<&PersistentSingletonStatics<T>::Exists> Exists;
   bool IsInit() const { return mIsInit; }
 
  protected:
   void Awake() override {
-    if (mInstance.Get() && mInstance.Get() != this) {
+    engine::Ref<T>& slot = Slot();
+    if (slot.Get() && slot.Get() != this) {
       engine::Destroy(&gameObject());
       return;
     }
-    mInstance.Reset(static_cast<T*>(this));
+    slot.Reset(static_cast<T*>(this));
     Exists = true;
     gameObject().DontDestroyOnLoad();
     mIsInit = true;
   }
   void OnDestroy() override {
-    if (mInstance.Get() == this) {
-      mInstance.Reset();
+    if (Slot().Get() == this) {
+      Slot().Reset();
       Exists = false;
     }
   }
 
  private:
-  static inline engine::Ref<T> mInstance;
+  static engine::Ref<T>& Slot() { return engine::RuntimeState<PersistentSingletonStatics<T>>().instance; }
   bool mIsInit = false;
 };

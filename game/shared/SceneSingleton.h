@@ -6,38 +6,47 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RuntimeState.h"
+
+// The registered instance and the Exists flag of SceneSingleton<T>, one set per runtime.
+template <class T>
+struct SceneSingletonStatics {
+  engine::Ref<T> instance;
+  bool Exists = false;
+};
 
 // A scene manager registered by its creation hook. A second one replaces the first (which is
 // destroyed, with the warning "Two Instance" and the type's name); Instance never searches or
-// creates.
+// creates. The slot and the flag are the current runtime's.
 template <class T>
 class SceneSingleton : public engine::Component {
  public:
-  static T* Instance() { return mInstance.Get(); }
-  static inline bool Exists = false;
+  static T* Instance() { return Slot().Get(); }
+  static inline engine::RuntimeField<&SceneSingletonStatics<T>::Exists> Exists;
 
  protected:
   void Awake() override {
-    if (!mInstance.Get()) {
-      mInstance.Reset(static_cast<T*>(this));
+    engine::Ref<T>& slot = Slot();
+    if (!slot.Get()) {
+      slot.Reset(static_cast<T*>(this));
       Exists = true;
       return;
     }
-    if (mInstance.Get() != this) {
+    if (slot.Get() != this) {
       engine::Log::Warn("Two Instance" + ReadableTypeName<T>());
-      T* previous = mInstance.Get();
-      mInstance.Reset(static_cast<T*>(this));
+      T* previous = slot.Get();
+      slot.Reset(static_cast<T*>(this));
       Exists = true;
       engine::Destroy(previous);
     }
   }
   void OnDestroy() override {
-    if (mInstance.Get() == this) {
-      mInstance.Reset();
+    if (Slot().Get() == this) {
+      Slot().Reset();
       Exists = false;
     }
   }
 
  private:
-  static inline engine::Ref<T> mInstance;
+  static engine::Ref<T>& Slot() { return engine::RuntimeState<SceneSingletonStatics<T>>().instance; }
 };

@@ -1,13 +1,15 @@
 #pragma once
 #include <memory>
 
+#include "engine/scene/RuntimeState.h"
+
 // A plain (non-component) single instance, made on first access with its parameterless
-// constructor; Init runs once after it is registered. Lives for the whole run.
+// constructor; Init runs once after it is registered. Lives as long as the current runtime.
 template <class T>
 class Singleton {
  public:
   static T& Instance() {
-    static std::unique_ptr<T> instance;
+    std::unique_ptr<T>& instance = engine::RuntimeState<Holder>().instance;
     if (!instance) {
       instance.reset(new T());
       static_cast<Singleton&>(*instance).Init();
@@ -19,4 +21,9 @@ class Singleton {
  protected:
   Singleton() = default;
   virtual void Init() = 0;
+
+ private:
+  struct Holder {
+    std::unique_ptr<T> instance;
+  };
 };

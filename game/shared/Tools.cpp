@@ -2,15 +2,30 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UISystem.h"
 #include "game/shared/ActiveStateUtil.h"
+#include "game/shared/ScreenTypes.h"
+
+namespace {
+int CurrentTypes() {
+  const ScreenTypes* types = engine::Service<ScreenTypes>();
+  return types ? types->CurUIType() : 0;
+}
+}  // namespace
 
 bool Tools::IsCurPointOverUI(engine::Vec2 touchPos) {
-  return pointOverUI ? pointOverUI(touchPos) : false;
+  return engine::ui::IsPointerOverUI(touchPos);
 }
 
 bool Tools::IsSceneObjectInCamera(engine::Vec3 pos) {
-  return pointInMainCamera ? pointInMainCamera(pos) : false;
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return false;
+  const engine::Vec3 v = camera->WorldToViewportPoint(pos);
+  return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f && v.z >= camera->nearClipPlane &&
+         v.z <= camera->farClipPlane;
 }
 
 engine::Vec3 Tools::GetBezierPoint(engine::Vec3 start, engine::Vec3 middle, engine::Vec3 end, float t) {
@@ -19,11 +34,11 @@ engine::Vec3 Tools::GetBezierPoint(engine::Vec3 start, engine::Vec3 middle, engi
 }
 
 int Tools::OpenTargetType(int type) {
-  return (currentUIType ? currentUIType() : 0) | type;
+  return CurrentTypes() | type;
 }
 
 int Tools::CloseTargetType(int type) {
-  return (currentUIType ? currentUIType() : 0) & ~type;
+  return CurrentTypes() & ~type;
 }
 
 void Tools::SetActiveOnlyNotSame(engine::GameObject* target, bool isActive) {

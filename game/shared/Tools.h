@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Math.h"
@@ -15,15 +14,16 @@ class Tools {
   static constexpr int RAY_LENGTH = 10;
 
   // True when the screen point (pixels) is over an interface control on layer 9, so a tap there
-  // does not kick.
+  // does not kick (the interface toolkit's hit test).
   static bool IsCurPointOverUI(engine::Vec2 touchPos);
   // True when the world point is inside the main camera's view: viewport (0,0)–(1,1) and depth
-  // between the near and far planes (both inclusive).
+  // between the near and far planes (both inclusive). False without a main camera.
   static bool IsSceneObjectInCamera(engine::Vec3 pos);
   // The quadratic Bézier point (1−t)²·start + 2(1−t)t·middle + t²·end.
   static engine::Vec3 GetBezierPoint(engine::Vec3 startPoint, engine::Vec3 middlePoint, engine::Vec3 endPoint,
                                      float factor);
-  // The screen manager's current screen-type flags with `type` set, or cleared; nothing is stored.
+  // The screen manager's current screen-type flags (the ScreenTypes service; 0 without one) with
+  // `type` set, or cleared; nothing is stored.
   static int OpenTargetType(int type);
   static int CloseTargetType(int type);
   // Sets the active flag only when it differs from the object's present state.
@@ -32,10 +32,4 @@ class Tools {
   static engine::DateTime ChangeUnixTimeToDataTime(int32_t unixTime);
   // Whole seconds from the local date-time of 1970-01-01 00:00 UTC to dateTime (truncated).
   static int32_t ChangeDataTimeToUnixTimeStamp(const engine::DateTime& dateTime);
-
-  // Seams filled in by the layers above: the screen manager's current flags, the interface's hit
-  // test and the main camera's view test. Until they are set the answers are 0 / false / false.
-  static inline std::function<int()> currentUIType;
-  static inline std::function<bool(engine::Vec2)> pointOverUI;
-  static inline std::function<bool(engine::Vec3)> pointInMainCamera;
 };

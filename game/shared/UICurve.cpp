@@ -3,12 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/RuntimeState.h"
 
 namespace {
-engine::Ref<UICurve> holder;
-}
+// The current runtime's curve holder.
+struct UICurveStatics {
+  engine::Ref<UICurve> holder;
+};
+}  // namespace
 
 UICurve* UICurve::GetCurve() {
+  engine::Ref<UICurve>& holder = engine::RuntimeState<UICurveStatics>().holder;
   if (UICurve* kept = holder.Get()) return kept;
   engine::GameObject* object = engine::Resources::Instantiate("UICurve");
   if (!object) {

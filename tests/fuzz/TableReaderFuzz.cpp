@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "progression/BallData.h"
-#include "progression/CharacterData.h"
-#include "progression/CsvReader.h"
-#include "progression/DataBundle.h"
-#include "progression/DataReader.h"
-#include "progression/MissionData.h"
+#include "game/progression/BallData.h"
+#include "game/progression/CharacterData.h"
+#include "game/progression/CsvReader.h"
+#include "game/progression/DataBundle.h"
+#include "game/progression/DataReader.h"
+#include "game/progression/MissionData.h"
 
 namespace {
 

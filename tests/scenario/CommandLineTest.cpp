@@ -40,6 +40,14 @@ TEST_F(CommandLine, BadScriptsStopWithTheirLineAndWriteNothing) {
   } cases[] = {
       {"wait 1\nfly away\n", "script.txt:2: unknown command 'fly'"},
       {"frames many\n", "script.txt:1: bad number of frames 'many'"},
+      // Before, these were skipped without a word (a cast wrapped) or, for the timeout, expired
+      // at once.
+      {"wait 1\nwait 1e10\n", "script.txt:2: wait '1e10' is longer than the longest wait"},
+      {"wait 1e300\n", "script.txt:1: wait '1e300' is longer than the longest wait"},
+      {"frames 3e9\n", "script.txt:1: frames '3e9' is more than 2147483647 frames"},
+      {"until land timeout 1e300\n", "script.txt:1: timeout '1e300' is longer than the longest wait"},
+      {"click " + std::string(300, 'b') + " extra\n", "script.txt:1: click takes one object name"},
+      {std::string(300, 'z') + "\n", "script.txt:1: unknown command '" + std::string(80, 'z') + "...'\n"},
   };
   for (const Case& c : cases) {
     auto script = Write("script.txt", c.text);
@@ -55,6 +63,15 @@ TEST_F(CommandLine, BadScriptsStopWithTheirLineAndWriteNothing) {
   GameRun missing = RunGame(args, dir);
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("cannot open the file"), std::string::npos) << missing.err;
+  // A folder opens as a stream and read as an empty script that passed with exit 0.
+  fs::create_directories(dir / "folder");
+  args = Base();
+  args.insert(args.end(), {"--script", (dir / "folder").string()});
+  GameRun folder = RunGame(args, dir);
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.err.find("script " + (dir / "folder").string() + ": is a folder, not a script file"),
+            std::string::npos)
+      << folder.err;
 }
 
 TEST_F(CommandLine, AnUnmetExpectationEndsWithExitThree) {
@@ -73,6 +90,73 @@ TEST_F(CommandLine, UsageErrorsAreExitTwo) {
   GameRun version = RunGame({"--version"}, dir);
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("longshot ", 0), 0u);
+}
+
+// Values the option parser let through: each stops the run with a message naming it, before the
+// run writes anything.
+TEST_F(CommandLine, OutOfRangeValuesAreRefused) {
+  const std::string profile = (dir / "profile").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--frames", "99999999999999999999"}, "--frames takes a whole number of frames from 0 to 2147483647"},
+      {{"--frames", "2147483648"}, "--frames takes a whole number of frames from 0 to 2147483647"},
+      {{"--frames", "-5"}, "--frames takes a whole number of frames"},
+      {{"--frames", "1", "--clock", "nan"}, "--clock takes a Unix time in seconds from 0 to 253402300799"},
+      {{"--frames", "1", "--clock", "inf"}, "--clock takes a Unix time"},
+      {{"--frames", "1", "--clock", "1e300"}, "--clock takes a Unix time"},
+      {{"--frames", "1", "--window", "16384x16384"}, "--window takes WxH with each side from 1 to 8192"},
+      {{"--frames", "1", "--window", "480x8193"}, "--window takes WxH with each side from 1 to 8192"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--profile", profile, "--events", (dir / "e.jsonl").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    GameRun run = RunGame(args, dir);
+    EXPECT_EQ(run.exitCode, 2) << c.args[1];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "e.jsonl")) << c.args[1];
+  }
+  // An empty profile name used to mean the default profile, silently.
+  GameRun empty = RunGame({"--headless", "--frames", "1", "--profile", ""}, dir);
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_NE(empty.err.find("--profile needs a folder"), std::string::npos) << empty.err;
+  // The largest window and the longest run still parse.
+  EXPECT_EQ(RunGame({"--headless", "--profile", profile, "--frames", "0", "--window", "8192x8192"}, dir).exitCode, 0);
+}
+
+// --events or --record naming one of the game's own files truncated it: 1,000 gold gone.
+TEST_F(CommandLine, OutputsMayNotOverwriteTheProfileOrTheInputs) {
+  const fs::path profile = dir / "profile";
+  auto script = Write("s.txt", "wait 1\n");
+  ASSERT_EQ(RunGame({"--headless", "--profile", profile.string(), "--script", script.string()}, dir).exitCode, 0);
+  const std::string db = ReadFile(profile / "profile.db");
+  ASSERT_FALSE(db.empty());
+  struct Case {
+    std::string option;
+    fs::path target;
+    std::string message;
+  } cases[] = {
+      {"--events", profile / "profile.db", "is the game's own file in the profile folder"},
+      {"--record", profile / "." / "profile.db", "is the game's own file in the profile folder"},
+      {"--events", profile / "longshot.log", "is the game's own file in the profile folder"},
+      {"--record", profile / "profile.lock", "is the game's own file in the profile folder"},
+      {"--events", script, "--events and --script name the same file"},
+      {"--record", profile, "is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    GameRun run = RunGame(
+        {"--headless", "--profile", profile.string(), "--script", script.string(), c.option, c.target.string()}, dir);
+    EXPECT_EQ(run.exitCode, 2) << c.target;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  GameRun both = RunGame({"--headless", "--profile", profile.string(), "--frames", "1", "--events",
+                          (dir / "x").string(), "--record", (dir / "x").string()},
+                         dir);
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("--events and --record name the same file"), std::string::npos) << both.err;
+  EXPECT_EQ(ReadFile(profile / "profile.db"), db);
+  EXPECT_EQ(ReadFile(script), "wait 1\n");
 }
 
 TEST_F(CommandLine, ARecordedRunReplaysToTheSameEvents) {
@@ -95,7 +179,28 @@ TEST_F(CommandLine, ARecordedRunReplaysToTheSameEvents) {
     return out;
   };
   EXPECT_EQ(strip(ReadEvents(dir / "a.jsonl")), strip(ReadEvents(dir / "b.jsonl")));
-  EXPECT_NE(ReadFile(dir / "rec.txt").find("down"), std::string::npos);
+  const std::string recording = ReadFile(dir / "rec.txt");
+  EXPECT_NE(recording.find("down"), std::string::npos);
+
+  // The recording holds its seed, clock and version: a replay needs no --seed or --clock, and
+  // refuses others.
+  EXPECT_NE(recording.find("\nseed 5\n"), std::string::npos) << recording;
+  EXPECT_NE(recording.find("\nversion "), std::string::npos) << recording;
+  EXPECT_NE(recording.find("\nclock-start 1800000000\n"), std::string::npos) << recording;
+  fs::remove_all(dir / "profile");
+  auto third = Base();
+  third.insert(third.end(), {"--replay", (dir / "rec.txt").string(), "--events", (dir / "c.jsonl").string()});
+  ASSERT_EQ(RunGame(third, dir).exitCode, 0);
+  EXPECT_EQ(strip(ReadEvents(dir / "a.jsonl")), strip(ReadEvents(dir / "c.jsonl")));
+  for (const std::vector<std::string>& other :
+       {std::vector<std::string>{"--seed", "6"}, std::vector<std::string>{"--clock", "1800000001"}}) {
+    auto refused = Base();
+    refused.insert(refused.end(), {"--replay", (dir / "rec.txt").string()});
+    refused.insert(refused.end(), other.begin(), other.end());
+    GameRun run = RunGame(refused, dir);
+    EXPECT_EQ(run.exitCode, 2) << other[0];
+    EXPECT_NE(run.err.find(other[0] + " " + other[1] + " differs from the"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CommandLine, AKickLandsTheSameWayTwiceAndSetsTheRecord) {

@@ -6,7 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 
-// A fresh runtime for every test, with helpers to run frames.
+// A runtime of the fixture's own, with helpers to run frames. (Every case already runs in a fresh
+// runtime made by the test main; this one nests in it and is the one the fixture drives.)
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override { runtime = std::make_unique<engine::Runtime>(); }

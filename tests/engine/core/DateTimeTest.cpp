@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
@@ -29,6 +30,14 @@ TEST(DateTime, EpochsMatchTheirWellKnownTickCounts) {
   EXPECT_EQ(DateTime(1, 1, 1).Ticks(), 0);
   EXPECT_EQ(DateTime::FromUnixUtc(86400.5).ToString(), "1970-01-02 00:00:00");
   EXPECT_EQ(DateTime(2024, 3, 1).DayOfYear(), 61);
+}
+
+// A clock beyond the calendar reads as its end: its ticks would not fit 64 bits.
+TEST(DateTime, ClocksBeyondTheCalendarReadAsItsEnds) {
+  EXPECT_EQ(DateTime::FromUnixUtc(1e300).ToString(), "9999-12-31 23:59:59");
+  EXPECT_EQ(DateTime::FromUnixUtc(-1e300).ToString(), "0001-01-01 00:00:00");
+  EXPECT_EQ(DateTime::FromUnixUtc(std::nan("")).ToString(), "1970-01-01 00:00:00");
+  EXPECT_LE(DateTime::FromUnixLocal(1e19).Year(), 10000);
 }
 
 TEST(Clock, PinnedClockFollowsAdvances) {

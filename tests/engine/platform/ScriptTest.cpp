@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RuntimeTest.h"
+#include "engine/core/Clock.h"
 #include "engine/core/EventStream.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/ScriptDriver.h"
@@ -59,6 +60,19 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
       {"until nothing\n", "script s.txt:1: unknown event kind 'nothing'"},
       {"until kick Perfect timeout\n", "script s.txt:1: expected 'timeout SECONDS'"},
       {"until land 3\n", "script s.txt:1: events of kind 'land' have no main field"},
+      // Numbers that do not fit a frame count are refused, not wrapped into a wait of nothing.
+      {"wait 1e10\n", "script s.txt:1: wait '1e10' is longer than the longest wait, 35791394 seconds"},
+      {"wait 1e300\n", "script s.txt:1: wait '1e300' is longer than the longest wait, 35791394 seconds"},
+      {"wait 1e400\n", "script s.txt:1: bad number of seconds '1e400'"},
+      {"frames 3e9\n", "script s.txt:1: frames '3e9' is more than 2147483647 frames"},
+      {"until land timeout 1e300\n",
+       "script s.txt:1: timeout '1e300' is longer than the longest wait, 35791394 seconds"},
+      {"clock +1e300\n", "script s.txt:1: clock '+1e300' moves further than 253402300799 seconds"},
+      {"tap 1e30 5\n", "script s.txt:1: bad X '1e30'"},
+      {"wait nan\n", "script s.txt:1: bad number of seconds 'nan'"},
+      {"drag 1 2 3\n", "script s.txt:1: drag takes X1 Y1 X2 Y2 and optionally SECONDS"},
+      {"drag 1 2 3 x\n", "script s.txt:1: bad coordinate 'x'"},
+      {"drag 1 2 3 4 0\n", "script s.txt:1: bad number of seconds '0'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -68,6 +82,35 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
   std::string error;
   EXPECT_FALSE(Script::Load("/no/such/script.txt", &error));
   EXPECT_EQ(error, "script /no/such/script.txt: cannot open the file");
+}
+
+TEST(ScriptParse, TheLongestWaitsStillParse) {
+  std::string error;
+  auto script = Script::Parse("wait 35791394\nframes 2147483647\nuntil land timeout 35791394\n", "s.txt", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->Commands()[0].frames, 35791394 * 60);
+  EXPECT_EQ(script->Commands()[1].frames, 2147483647);
+  EXPECT_DOUBLE_EQ(script->Commands()[2].timeout, 35791394);
+}
+
+// A bad line is quoted with at most 80 characters, cut on a character boundary, and bytes that
+// would not print as themselves are shown as '?'.
+TEST(ScriptParse, BadLinesAreQuotedShort) {
+  std::string error;
+  EXPECT_FALSE(Script::Parse(std::string(5000, 'x') + "\n", "s.txt", &error));
+  EXPECT_EQ(error, "script s.txt:1: unknown command '" + std::string(80, 'x') + "...'");
+  EXPECT_FALSE(Script::Parse("wait " + std::string(79, '1') + "\xC3\xA9\n", "s.txt", &error));
+  EXPECT_EQ(error, "script s.txt:1: bad number of seconds '" + std::string(79, '1') + "...'");
+  EXPECT_FALSE(Script::Parse(std::string("\x01\x1b[2Jboom\n"), "s.txt", &error));
+  EXPECT_EQ(error, "script s.txt:1: unknown command '??[2Jboom'");
+  EXPECT_EQ(Script::Quote("caf\xC3\xA9"), "'caf\xC3\xA9'");
+}
+
+TEST(ScriptParse, AFolderIsNoScript) {
+  std::string error;
+  const std::string folder = ::testing::TempDir();
+  EXPECT_FALSE(Script::Load(folder, &error));
+  EXPECT_EQ(error, "script " + folder + ": is a folder, not a script file");
 }
 
 class Driver : public RuntimeTest {
@@ -116,6 +159,29 @@ TEST_F(Driver, TapGoesDownForOneFrameAtTheVirtualPoint) {
   EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 200);
 }
 
+TEST_F(Driver, DragPressesMovesInStepsAndReleasesAtTheEnd) {
+  struct Watch : Component {
+    std::vector<std::string> seen;
+    std::vector<float> ys;
+    void Update() override {
+      auto& in = Runtime::Current().GetInput();
+      if (in.GetPointerDown()) seen.push_back("down");
+      if (in.GetPointer() && !in.GetPointerDown()) ys.push_back(in.PointerVirtualPosition().y);
+      if (in.GetPointerUp()) seen.push_back("up");
+    }
+  };
+  auto* watch = GameObject::Create("w")->AddComponent<Watch>();
+  runtime->GetInput().SetScreenSize({480, 800});
+  auto d = Make("drag 240 700 240 300 0.05\nframes 3\n");
+  Run(*d);
+  EXPECT_EQ(watch->seen, (std::vector<std::string>{"down", "up"}));
+  // Three steps of a third of the way each, held while it moves.
+  ASSERT_GE(watch->ys.size(), 3u);
+  EXPECT_NEAR(watch->ys[0], 700 - 400.0f / 3, 0.5f);
+  EXPECT_NEAR(watch->ys[2], 300, 0.5f);
+  EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 300);
+}
+
 TEST_F(Driver, UntilWaitsForAMatchingEventOrTimesOut) {
   struct Emitter : Component {
     void Update() override {
@@ -149,6 +215,23 @@ TEST_F(Driver, ClickFailsWhenNoObjectHasTheName) {
   Run(*ok);
   EXPECT_EQ(ok->ExitCode(), 0);
   EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 600);
+}
+
+// "focus lost", "clock +7200", "focus gained": the game sees the focus go at the old time and come
+// back two hours later, as written, though focus events reach it with the next frame.
+TEST_F(Driver, AClockMoveWaitsForTheFocusEventsWrittenBeforeIt) {
+  struct Watch : Component {
+    std::vector<std::pair<std::string, int64_t>> seen;
+    void OnApplicationFocus(bool hasFocus) override {
+      seen.emplace_back(hasFocus ? "gained" : "lost", static_cast<int64_t>(Clock::NowUnix()));
+    }
+  };
+  Clock::Pin(1800000000.0);
+  auto* watch = GameObject::Create("w")->AddComponent<Watch>();
+  auto d = Make("focus lost\nclock +7200\nfocus gained\nframes 2\n");
+  Run(*d);
+  Clock::Reset();
+  EXPECT_EQ(watch->seen, (std::vector<std::pair<std::string, int64_t>>{{"lost", 1800000000}, {"gained", 1800007200}}));
 }
 
 TEST_F(Driver, QuitEndsTheRunEarly) {

@@ -17,12 +17,16 @@ using engine::PlayerPrefs;
 
 namespace {
 
+constexpr const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
+    "('int','float','string')), value NOT NULL);";
+
 // A private folder per test, and a store that starts empty and in memory.
 class PlayerPrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::Close();
-    PlayerPrefs::SetAutoSaveInterval(2.0);
+    PlayerPrefs::SetAutoSaveInterval(0.0);
     std::random_device rd;
     dir = fs::temp_directory_path() / ("prefs_test_" + std::to_string(rd()));
     fs::create_directories(dir);
@@ -35,10 +39,11 @@ class PlayerPrefsTest : public ::testing::Test {
   }
 
   // Runs SQL on the file through a connection of its own; returns the rows as "a|b|c" lines.
-  std::vector<std::string> Query(const std::string& sql) {
+  std::vector<std::string> Query(const std::string& sql) { return Query(sql, file); }
+  std::vector<std::string> Query(const std::string& sql, const fs::path& from) {
     sqlite3* db = nullptr;
     std::vector<std::string> rows;
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(from.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
@@ -62,14 +67,16 @@ class PlayerPrefsTest : public ::testing::Test {
     sqlite3_free(error);
     sqlite3_close(db);
   }
-  std::vector<fs::path> CorruptFiles() {
+  // The files of the folder whose names start with `prefix`, journals left out.
+  std::vector<fs::path> Files(const std::string& prefix) {
     std::vector<fs::path> out;
     for (const auto& entry : fs::directory_iterator(dir))
       if (std::string name = entry.path().filename().string();
-          name.starts_with("profile.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+          name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
         out.push_back(entry.path());
     return out;
   }
+  std::vector<fs::path> CorruptFiles() { return Files("profile.db.corrupt-"); }
 
   fs::path dir;
   fs::path file;
@@ -195,8 +202,11 @@ TEST_F(PlayerPrefsTest, ValuesSetBeforeOpenWinAndArePending) {
 }
 
 TEST_F(PlayerPrefsTest, AutoSaveWritesChangesThatHaveWaited) {
+  PlayerPrefs::SetAutoSaveInterval(2.0);
   ASSERT_TRUE(PlayerPrefs::Open(file));
   EXPECT_FALSE(PlayerPrefs::SaveIfDue());  // nothing to save
+  PlayerPrefs::SetInt("a", 0);
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue());  // has not waited 2 s
   PlayerPrefs::SetAutoSaveInterval(0.0);
   PlayerPrefs::SetInt("a", 1);
   EXPECT_TRUE(PlayerPrefs::SaveIfDue());
@@ -210,12 +220,13 @@ TEST_F(PlayerPrefsTest, AutoSaveWritesChangesThatHaveWaited) {
   EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"2"});
 }
 
+// By default a change is on disk at the end of the frame that made it.
 TEST_F(PlayerPrefsTest, OpeningInARunningWorldSavesFromTheFrameLoop) {
   engine::Runtime runtime;
   ASSERT_TRUE(PlayerPrefs::Open(file));
   ASSERT_TRUE(PlayerPrefs::Open(file));  // reopened: still one saver
   ASSERT_NE(runtime.GetSystem<engine::PlayerPrefsAutoSave>(), nullptr);
-  PlayerPrefs::SetAutoSaveInterval(0.0);
+  EXPECT_EQ(PlayerPrefs::AutoSaveInterval(), 0.0);
   PlayerPrefs::SetInt("a", 7);
   runtime.RunFrames(1);
   EXPECT_FALSE(PlayerPrefs::IsDirty());
@@ -235,18 +246,98 @@ TEST_F(PlayerPrefsTest, PendingChangesAreWrittenWhenTheProgramEnds) {
   EXPECT_FALSE(fs::exists(dir / "profile.db-wal"));  // closed cleanly
 }
 
-TEST_F(PlayerPrefsTest, ValueThatDoesNotFitItsTypeReadsAsDefaultWithALogLine) {
-  Exec(
-      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
-      "('int','float','string')), value NOT NULL);"
-      "INSERT INTO prefs VALUES('bad','int','abc'),('huge','int',9999999999),('good','string','x')");
+// A value that cannot be read reads as its default; since the next save of its key overwrites
+// it, the file as it was is kept first, once for the open file.
+TEST_F(PlayerPrefsTest, ValueThatDoesNotFitItsTypeReadsAsDefaultAndTheFileIsKept) {
+  Exec(std::string(kSchema) +
+       "INSERT INTO prefs VALUES('bad','int','abc'),('huge','int',9999999999),('nan','float',1e999),"
+       "('good','string','x')");
   engine::LogCapture log;
   ASSERT_TRUE(PlayerPrefs::Open(file));
   EXPECT_EQ(PlayerPrefs::GetInt("bad", 4), 4);
   EXPECT_EQ(PlayerPrefs::GetInt("huge", 4), 4);
+  EXPECT_EQ(PlayerPrefs::GetFloat("nan", 4.0f), 4.0f);
   EXPECT_EQ(PlayerPrefs::GetString("good"), "x");
-  EXPECT_EQ(log.Count("\"bad\""), 1);
-  EXPECT_EQ(log.Count("\"huge\""), 1);
+  for (const char* key : {"bad", "huge", "nan"})
+    EXPECT_EQ(log.Count(std::string("key \"") + key + "\" holds a value that does not fit"), 1) << key;
+
+  auto copies = Files("profile.db.unreadable-");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(log.Contains(copies[0].string()));
+  EXPECT_EQ(PlayerPrefs::KeepCopy("unreadable"), copies[0]);  // one copy a reason
+  PlayerPrefs::SetInt("bad", 5);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='bad'"), std::vector<std::string>{"5"});
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='bad'", copies[0]), std::vector<std::string>{"abc"});
+  EXPECT_EQ(Files("profile.db.unreadable-").size(), 1u);
+}
+
+TEST_F(PlayerPrefsTest, KeepCopyHoldsWhatTheWriteAheadLogHolds) {
+  EXPECT_TRUE(PlayerPrefs::KeepCopy("why").empty());  // no file open
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  PlayerPrefs::SetString("GoldLong", "123");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const fs::path copy = PlayerPrefs::KeepCopy("why");
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(copy.filename().string().rfind("profile.db.why-", 0), 0u);
+  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='GoldLong'", copy), std::vector<std::string>{"123"});
+}
+
+// The whole schema is checked: a table that lost its primary key (each save then added rows), a
+// trigger or another table make the file a damaged profile. The values it holds are carried
+// into the fresh profile, the latest row of a key winning.
+TEST_F(PlayerPrefsTest, AnotherSchemaIsADamagedProfileWhoseValuesAreCarriedOver) {
+  const std::string rows =
+      "INSERT INTO prefs VALUES('GoldLong','string','100'),('GoldLong','string','250'),('HasInit','int',1);";
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::vector<std::string> carried;
+  } cases[] = {
+      {"no primary key",
+       "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value NOT "
+       "NULL);" +
+           rows,
+       {"GoldLong|250", "HasInit|1"}},
+      {"no type check",
+       "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL);" + rows +
+           "INSERT INTO prefs "
+           "VALUES('x','blob',1);",
+       {"GoldLong|250", "HasInit|1"}},
+      {"a trigger",
+       std::string(kSchema) + "CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END;" +
+           "INSERT INTO prefs VALUES('GoldLong','string','250');",
+       {"GoldLong|250"}},
+      {"another table",
+       std::string(kSchema) + "CREATE TABLE extra(a);INSERT INTO prefs VALUES('HasInit','int',1);",
+       {"HasInit|1"}},
+      {"key without rowid",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL) WITHOUT ROWID;"
+       "INSERT INTO prefs VALUES('HasInit','int',1);",
+       {"HasInit|1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    Exec(c.sql);
+    engine::LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    auto moved = CorruptFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(log.Contains(moved[0].string()));
+    EXPECT_EQ(Query("SELECT key, value FROM prefs ORDER BY key"), c.carried);
+    // Saves replace rows again instead of adding them.
+    for (int i = 0; i < 3; ++i) {
+      PlayerPrefs::SetString("GoldLong", std::to_string(300 + i));
+      ASSERT_TRUE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(Query("SELECT count(*) FROM prefs WHERE key='GoldLong'"), std::vector<std::string>{"1"});
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(CorruptFiles().size(), 1u);  // the fresh profile is sound
+    EXPECT_EQ(PlayerPrefs::GetString("GoldLong"), "302");
+    PlayerPrefs::Close();
+  }
 }
 
 // Files that are not a profile are moved aside, never overwritten, and a fresh profile starts.
@@ -294,11 +385,14 @@ TEST_F(PlayerPrefsTest, SecondDamageInTheSameSecondGetsItsOwnName) {
 }
 
 // While another program holds the write lock, a save fails without losing anything, and the
-// next one writes it all.
+// next one writes it all. The log gives SQLite's own message, read before the rollback; the
+// player is told once per run of failures.
 TEST_F(PlayerPrefsTest, FailedSaveKeepsTheChangesForTheNextOne) {
   ASSERT_TRUE(PlayerPrefs::Open(file));
   PlayerPrefs::SetInt("a", 1);
   ASSERT_TRUE(PlayerPrefs::Save());
+  std::vector<std::string> told;
+  const int listener = PlayerPrefs::SaveFailed().Add([&](const std::string& reason) { told.push_back(reason); });
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -306,23 +400,43 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsTheChangesForTheNextOne) {
   engine::LogCapture log;
   PlayerPrefs::SetInt("a", 2);
   EXPECT_FALSE(PlayerPrefs::Save());  // waits for the lock a moment, then gives up
+  PlayerPrefs::SetInt("b", 3);
+  EXPECT_FALSE(PlayerPrefs::Save());
   EXPECT_TRUE(PlayerPrefs::IsDirty());
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
   EXPECT_EQ(log.Count("cannot save profile"), 1);
+  EXPECT_TRUE(log.Contains("database is locked"));
+  EXPECT_FALSE(log.Contains("not an error"));
+  EXPECT_FALSE(log.Contains("no transaction is active"));
+  EXPECT_EQ(told, std::vector<std::string>{"another program is using the profile"});
+  // Right after a failure the frame loop's save waits before trying again.
+  EXPECT_FALSE(PlayerPrefs::SaveIfDue());
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
   EXPECT_TRUE(PlayerPrefs::Save());
   EXPECT_FALSE(PlayerPrefs::IsDirty());
   EXPECT_TRUE(log.Contains("saved again"));
-  EXPECT_EQ(Query("SELECT value FROM prefs WHERE key='a'"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Query("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"a|2", "b|3"}));
+
+  // A new run of failures is told again.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  PlayerPrefs::SetInt("a", 4);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(told.size(), 2u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  PlayerPrefs::SaveFailed().Remove(listener);
 }
 
 // A file that cannot be opened for another reason (here a folder in its place) is left alone.
 TEST_F(PlayerPrefsTest, UnopenableFileIsLeftAloneAndTheStoreStaysInMemory) {
   fs::create_directories(file);
   engine::LogCapture log;
+  std::vector<std::string> told;
+  const int listener = PlayerPrefs::SaveFailed().Add([&](const std::string& reason) { told.push_back(reason); });
   EXPECT_FALSE(PlayerPrefs::Open(file));
+  PlayerPrefs::SaveFailed().Remove(listener);
+  EXPECT_EQ(told, std::vector<std::string>{"the profile cannot be opened"});
   EXPECT_FALSE(PlayerPrefs::IsOpen());
   EXPECT_TRUE(fs::is_directory(file));
   EXPECT_TRUE(CorruptFiles().empty());

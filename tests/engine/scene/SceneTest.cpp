@@ -8,9 +8,11 @@
 
 using namespace engine;
 
+// Scenes belong to the runtime: each test's runtime registers its own.
 class Scenes : public RuntimeTest {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    RuntimeTest::SetUp();
     SceneManager::Register("Start", 100, [](Scene& scene) { GameObject::Create("StartThing", scene); });
     SceneManager::Register("Game", 101, [](Scene& scene) { GameObject::Create("GameThing", scene); });
   }

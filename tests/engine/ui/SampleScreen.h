@@ -115,7 +115,7 @@ inline Screens Build(GameObject* rootObject, float halfWidth = 240.0f) {
   Label(m, "LevelLabel", "Level 12", {-100, bottom + 210}, 180, 36, 30, 2, Hex(0x1D2939), false);
   Label(m, "EffectLabel", "+35%", {-100, bottom + 170}, 180, 30, 26, 2, Hex(0x38C95A), false);
   Label(m, "PriceLabel", "~$ 1200", {-100, bottom + 130}, 180, 30, 26, 2, Hex(0xE39B17), false);
-  Button(m, "upgradeButton", "up_button01", {95, bottom + 165}, 190, 96, 1, "UPGRADE", 30);
+  Button(m, "upgradeButton", "button_accent", {95, bottom + 165}, 190, 96, 1, "UPGRADE", 30);
   const char* tabs[] = {"Strength", "Speed", "Bounce"};
   const char* tabIcons[] = {"icon_strength", "icon_speed", "icon_bounce"};
   const float tabW = (halfWidth * 2 - 24) / 3.0f;

@@ -3,8 +3,11 @@
 #include <cstdlib>
 
 #include "RuntimeTest.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Runtime.h"
 #include "game/shared/ActiveStateUtil.h"
 #include "game/shared/ResourcesManager.h"
+#include "game/shared/ScreenTypes.h"
 #include "game/shared/Tools.h"
 #include "game/shared/UIController.h"
 
@@ -19,14 +22,47 @@ TEST(Tools, BezierPointAtTheEndsAndTheMiddle) {
   EXPECT_FLOAT_EQ(mid.y, 5.0f);
 }
 
-TEST(Tools, TargetTypesAreComputedNotStored) {
-  int flags = 0b0101;
-  Tools::currentUIType = [&flags] { return flags; };
+// The screen manager's set, as a provider stands in for it.
+class TypeSet : public Component, public ScreenTypes {
+ public:
+  int flags = 0;
+  int CurUIType() const override { return flags; }
+
+ protected:
+  void Awake() override { provision_.Provide(this); }
+
+ private:
+  Provision<ScreenTypes> provision_;
+};
+
+class ToolsTypes : public RuntimeTest {};
+
+TEST_F(ToolsTypes, TargetTypesAreComputedNotStoredAndReadEmptyWithoutAProvider) {
+  EXPECT_EQ(Tools::OpenTargetType(8), 8);
+  EXPECT_EQ(Tools::CloseTargetType(8), 0);
+  auto* set = GameObject::Create("UIManager")->AddComponent<TypeSet>();
+  set->flags = 0b0101;
   EXPECT_EQ(Tools::OpenTargetType(0b0010), 0b0111);
   EXPECT_EQ(Tools::CloseTargetType(0b0100), 0b0001);
-  EXPECT_EQ(flags, 0b0101);
-  Tools::currentUIType = nullptr;
-  EXPECT_EQ(Tools::OpenTargetType(8), 8);
+  EXPECT_EQ(set->flags, 0b0101);
+  Destroy(set);
+  Frames(1);
+  EXPECT_EQ(Tools::OpenTargetType(8), 8) << "withdrawn with its provider";
+}
+
+TEST_F(ToolsTypes, TheMainCameraTestsItsViewAndItsDepthRange) {
+  EXPECT_FALSE(Tools::IsSceneObjectInCamera(Vec3(0, 0, 10))) << "no main camera";
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->SetTag("MainCamera");
+  auto* camera = eye->AddComponent<Camera>();
+  camera->nearClipPlane = 1.0f;
+  camera->farClipPlane = 100.0f;
+  struct Case {
+    Vec3 point;
+    bool inside;
+  } cases[] = {{{0, 0, 10}, true},    {{0, 0, 100}, true},  {{0, 0, 100.5f}, false},
+               {{0, 0, 0.5f}, false}, {{0, 0, -10}, false}, {{500, 0, 10}, false}};
+  for (const Case& c : cases) EXPECT_EQ(Tools::IsSceneObjectInCamera(c.point), c.inside) << c.point.z;
 }
 
 TEST(Tools, UnixTimeConversionsRoundTripInLocalTime) {

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/WorldBend.h"
 #include "engine/scene/Runtime.h"
 #include "tests/engine/render/frames/SharedWindowSuite.h"
 #include "tests/engine/render/frames/TestScene.h"
@@ -81,16 +82,23 @@ TEST_F(FrameFeaturesTest, EveryBuiltinShaderCompilesPlainAndSkinned) {
   EXPECT_FALSE(log.Contains("does not")) << (log.Lines().empty() ? "" : log.Lines().front().text);
 }
 
-TEST_F(FrameFeaturesTest, BentWorldLowersFarThingsByTheRatio) {
-  // A marker 58 units ahead drops by exactly the ratio: 1 unit at ratio 1.
+TEST_F(FrameFeaturesTest, BentWorldLowersFarThingsByTheStrengthAtTheDistance) {
+  // A marker 58 units ahead drops by (58 / distance)² × strength: 1 unit in both settings.
   camera_->transform().SetPosition(Vec3(0));
   auto* marker = testgl::AddShape(MeshBuilder::Box(Vec3(2, 0.5f, 0.1f)), Vec3(0, 0, 58), Flat(Color(1, 1, 1)));
   Render();
   EXPECT_TRUE(Near(At(marker->transform().Position()), Color(1, 1, 1)));
-  Shader::SetGlobalFloat("_EularRatio", 1.0f);
-  Render();
-  EXPECT_TRUE(Near(At(marker->transform().Position()), Color(0, 0, 0))) << "moved away from where it stood";
-  EXPECT_TRUE(Near(At(marker->transform().Position() - Vec3(0, 1, 0)), Color(1, 1, 1)));
+  struct Case {
+    float strength, distance;
+  };
+  for (Case c : {Case{1.0f, 58.0f}, Case{4.0f, 116.0f}}) {
+    WorldBend::Set(c.strength, c.distance);
+    Render();
+    EXPECT_TRUE(Near(At(marker->transform().Position()), Color(0, 0, 0)))
+        << "moved away from where it stood, at " << c.strength << " / " << c.distance;
+    EXPECT_TRUE(Near(At(marker->transform().Position() - Vec3(0, 1, 0)), Color(1, 1, 1)))
+        << "one unit lower, at " << c.strength << " / " << c.distance;
+  }
 }
 
 TEST_F(FrameFeaturesTest, ProjectorMultipliesByTheShadowLightnessAndItsFalloff) {
@@ -115,7 +123,7 @@ TEST_F(FrameFeaturesTest, ProjectorMultipliesByTheShadowLightnessAndItsFalloff) 
   cam->backgroundColor = Color::White();
   cam->cullingMask = 1u << testgl::kCasterLayer;
   cam->targetTexture = shadowTex;
-  cam->SetReplacementShader(Shader::Find("MyShader/ShadowMat"), "RenderType");
+  cam->SetReplacementShader(Shader::Find("Shadow/FlatCaster"), "RenderType");
   auto* projector = rig->AddComponent<Projector>();
   projector->orthographicSize = 2.0f;
   projector->nearClipPlane = -0.36f;
@@ -320,7 +328,7 @@ TEST_F(FrameFeaturesTest, OutlineKeepsTheBallVisibleBehindAWall) {
   Render();
   const Color wallOnly = At(ball->transform().Position());
   EXPECT_TRUE(Near(wallOnly, Color(0.2f, 0.2f, 0.2f)));
-  auto outline = Material::Create("Outline/XRay");
+  auto outline = Material::Create("Outline/Occluded");
   outline->SetColor("_OutlineColor", Color(0, 1, 0, 0.6f));
   auto materials = ball->GetSharedMaterials();
   materials.push_back(outline);
@@ -395,7 +403,7 @@ TEST_F(FrameFeaturesTest, OverlaySpritesClipAndDrawAfterTheCameras) {
     ctx.batch.SetClip({100, 100, 100, 100});
     ctx.batch.DrawRect({50, 50, 300, 300}, Color(1, 0, 0));
     ctx.batch.ClearClip();
-    auto flow = Material::Create("UI/FlowLight");
+    auto flow = Material::Create("UI/Sheen");
     flow->SetFloat("_FlowLightOffset", 0.5f);
     flow->SetFloat("_FlowLightPower", 1.0f);
     ctx.batch.DrawSprite(Texture::Solid(Color(0.2f, 0.2f, 0.2f)), {0, 600, 480, 100}, {0, 0, 1, 1}, Color::White(),
@@ -450,13 +458,13 @@ TEST_F(FrameFeaturesTest, AntialiasingSoftensEdges) {
   EXPECT_EQ(partial(), 0);
 }
 
-TEST_F(FrameFeaturesTest, BallLightComesFromLightPosAndTurnsWithTheModel) {
+TEST_F(FrameFeaturesTest, ModelLightComesFromLightPosAndTurnsWithTheModel) {
   RenderSettings::ambientIntensity = 0.0f;
   // The sun gives the colour; its direction (straight down here) is replaced by _LightPos.
   GameObject* sun = GameObject::Create("Sun");
   sun->transform().SetEulerAngles(Vec3(90, 0, 0));
   sun->AddComponent<Light>()->color = Color::White();
-  auto m = Material::Create("Lit/BallLight");
+  auto m = Material::Create("Lit/ModelLight");
   m->SetVector("_LightPos", Vec4(1, 0, 0, 0));  // from the model's +x side
   auto* ball = testgl::AddShape(MeshBuilder::Sphere(2.0f, 24, 16), Vec3(0), m);
   m->SetFloat("_Flat", 0.0f);

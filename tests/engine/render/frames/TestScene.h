@@ -132,7 +132,7 @@ inline TestScene BuildTestScene() {
   s.shadowCamera->farClipPlane = 2.24f;
   s.shadowCamera->aspect = 1.0f;
   s.shadowCamera->targetTexture = s.shadowTexture;
-  s.shadowCamera->SetReplacementShader(Shader::Find("MyShader/ShadowMat"), "RenderType");
+  s.shadowCamera->SetReplacementShader(Shader::Find("Shadow/FlatCaster"), "RenderType");
   Shader::SetGlobalColor("_ShadowLightness", Color(0.7f, 0.7f, 0.7f, 0.0f));
   s.projector = shadowRig->AddComponent<Projector>();
   s.projector->orthographic = true;

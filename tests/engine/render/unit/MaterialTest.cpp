@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WorldBend.h"
 #include "tests/support/RuntimeTest.h"
 
 namespace {
@@ -34,27 +37,27 @@ TEST(ShaderTest, UnknownShaderIsNullAndLogged) {
 }
 
 TEST(ShaderTest, ShadowCasterMatchesOnItsRenderTypeTag) {
-  auto caster = Shader::Find("MyShader/ShadowMat");
+  auto caster = Shader::Find("Shadow/FlatCaster");
   ASSERT_NE(caster, nullptr);
-  EXPECT_EQ(caster->Tag("RenderType"), "RealTimeShadow");
-  EXPECT_NE(caster->FindSubShader("RenderType", "RealTimeShadow"), nullptr);
+  EXPECT_EQ(caster->Tag("RenderType"), "ShadowCaster");
+  EXPECT_NE(caster->FindSubShader("RenderType", "ShadowCaster"), nullptr);
   EXPECT_NE(caster->FindSubShader("RenderType", Shader::Find("Lit/VertexColor")->Tag("RenderType")), nullptr);
   EXPECT_EQ(caster->FindSubShader("RenderType", "Transparent"), nullptr);
 }
 
 TEST(ShaderTest, GlobalValues) {
   Shader::ClearGlobals();
-  EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_EularRatio", -1.0f), -1.0f);
-  Shader::SetGlobalFloat("_EularRatio", 1.24f);
+  EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_Ratio", -1.0f), -1.0f);
+  Shader::SetGlobalFloat("_Ratio", 1.24f);
   Shader::SetGlobalColor("_ShadowLightness", Color(0.7f, 0.7f, 0.7f, 0.0f));
-  EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_EularRatio"), 1.24f);
+  EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_Ratio"), 1.24f);
   EXPECT_EQ(Shader::GetGlobalVector("_ShadowLightness"), Vec4(0.7f, 0.7f, 0.7f, 0.0f));
   Shader::ClearGlobals();
-  EXPECT_EQ(Shader::GetGlobal("_EularRatio"), nullptr);
+  EXPECT_EQ(Shader::GetGlobal("_Ratio"), nullptr);
 }
 
 TEST(MaterialTest, ValuesFallBackToShaderDefaults) {
-  auto m = Material::Create("Lit/BallLight");
+  auto m = Material::Create("Lit/ModelLight");
   EXPECT_TRUE(m->HasProperty("_LightPos"));
   EXPECT_EQ(m->GetVector("_LightPos"), Vec4(-0.02f, 0.49f, -0.6f, 0.0f));
   m->SetVector("_LightPos", Vec4(0, 0, 0.6f, 0));
@@ -106,7 +109,7 @@ TEST_F(RendererMaterialTest, InstanceMaterialIsMadeOnceAndLeavesTheSharedOneAlon
   EXPECT_EQ(shared->GetColor("_Color"), Color::White());
   EXPECT_EQ(b->GetSharedMaterial(), shared);
   // Appending an outline pass keeps the first material.
-  auto outline = Material::Create("Outline/XRay");
+  auto outline = Material::Create("Outline/Occluded");
   std::vector<std::shared_ptr<Material>> list = b->GetSharedMaterials();
   list.push_back(outline);
   b->SetSharedMaterials(list);
@@ -184,3 +187,20 @@ TEST(TextureTest, PixelsRoundTrip) {
 }
 
 }  // namespace
+
+// The bend the shaders and the culling share: (depth / distance)² × strength, nothing behind the
+// camera, nothing while flat, and a zero distance never divides by zero.
+TEST(WorldBendTest, DropFollowsTheSquareOfTheDepth) {
+  Shader::ClearGlobals();
+  EXPECT_FLOAT_EQ(WorldBend::Drop(580.0f), 0.0f) << "unset is flat";
+  WorldBend::Set(1.0f, 58.0f);
+  EXPECT_FLOAT_EQ(WorldBend::Drop(58.0f), 1.0f);
+  EXPECT_FLOAT_EQ(WorldBend::Drop(580.0f), 100.0f);
+  EXPECT_FLOAT_EQ(WorldBend::Drop(-10.0f), 0.0f);
+  WorldBend::Set(0.5f, 0.0f);
+  EXPECT_TRUE(std::isfinite(WorldBend::Drop(1.0f)));
+  WorldBend::Clear();
+  EXPECT_FLOAT_EQ(WorldBend::Strength(), 0.0f);
+  EXPECT_FLOAT_EQ(WorldBend::Drop(58.0f), 0.0f);
+  Shader::ClearGlobals();
+}

@@ -7,7 +7,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
-#include "tests/engine/ui/render/OneWindow.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using namespace engine::ui;
 
 TEST(UIOwnMaterial, SheenMaterialBrightensItsBand) {
   std::string why;
-  auto window = uirender::OpenOnce(&why, 480, 800);
+  auto window = testgl::OpenWindow(&why, 480, 800);
   if (!window) GTEST_SKIP() << why;
   Runtime runtime;
   auto* renderer = runtime.AddSystem(std::make_unique<Renderer>([&] { return window->DrawableSize(); }));
@@ -34,7 +34,7 @@ TEST(UIOwnMaterial, SheenMaterialBrightensItsBand) {
   const UISpriteData* d = s->Data();
   ASSERT_NE(d, nullptr);
   const float W = static_cast<float>(s->Atlas()->Image()->size.x), H = static_cast<float>(s->Atlas()->Image()->size.y);
-  auto m = Material::Create("UI/FlowLight");
+  auto m = Material::Create("UI/Sheen");
   m->SetFloat("_WidthRate", d->width / W);
   m->SetFloat("_HeightRate", d->height / H);
   m->SetFloat("_XOffset", d->x / W);

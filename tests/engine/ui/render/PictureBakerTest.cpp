@@ -10,7 +10,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
-#include "tests/engine/ui/render/OneWindow.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ GameObject* Part(GameObject* parent, std::shared_ptr<Mesh> mesh, Vec3 at) {
 
 TEST(PictureBaker, BakesPicturesTheRightWayUp) {
   std::string why;
-  auto window = uirender::OpenOnce(&why, 480, 800);
+  auto window = testgl::OpenWindow(&why, 480, 800);
   if (!window) GTEST_SKIP() << why;
   Runtime runtime;
   auto* renderer = runtime.AddSystem(std::make_unique<Renderer>([&] { return window->DrawableSize(); }));

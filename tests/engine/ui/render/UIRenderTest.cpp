@@ -8,8 +8,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
 #include "tests/engine/ui/SampleScreen.h"
-#include "tests/engine/ui/render/OneWindow.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class UIRenderTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
     std::string why;
-    window_ = uirender::OpenOnce(&why, GetParam().x, GetParam().y);
+    window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
     if (!window_) GTEST_SKIP() << why;
     runtime_ = std::make_unique<Runtime>();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([this] { return window_->DrawableSize(); }));

@@ -1,0 +1,23 @@
+# Script mode (cmake -P): turns every .glsl file of SOURCE_DIR into one C++ source, OUTPUT, that
+# defines `std::string_view NAMESPACE::EmbeddedSource(std::string_view fileName)` (empty for a name
+# it does not know). Run at build time by longshot_embed_glsl; nothing is read at run time.
+if(NOT SOURCE_DIR OR NOT OUTPUT OR NOT NAMESPACE)
+  message(FATAL_ERROR "EmbedText.cmake needs SOURCE_DIR, OUTPUT and NAMESPACE")
+endif()
+file(GLOB files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.glsl")
+list(SORT files)
+set(text "// Generated at build time from ${SOURCE_DIR}/*.glsl by cmake/EmbedText.cmake. Do not edit.\n")
+string(APPEND text "#include <string_view>\n#include <utility>\n\nnamespace ${NAMESPACE} {\n\n")
+string(APPEND text "std::string_view EmbeddedSource(std::string_view fileName) {\n")
+string(APPEND text "  static constexpr std::pair<std::string_view, std::string_view> kFiles[] = {\n")
+foreach(name IN LISTS files)
+  file(READ "${SOURCE_DIR}/${name}" body)
+  string(FIND "${body}" ")glsl\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${SOURCE_DIR}/${name}: contains )glsl\" and cannot be embedded")
+  endif()
+  string(APPEND text "      {\"${name}\", R\"glsl(${body})glsl\"},\n")
+endforeach()
+string(APPEND text "  };\n  for (const auto& [name, body] : kFiles)\n    if (name == fileName) return body;\n")
+string(APPEND text "  return {};\n}\n\n}  // namespace ${NAMESPACE}\n")
+file(WRITE "${OUTPUT}" "${text}")

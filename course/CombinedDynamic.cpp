@@ -1,7 +1,0 @@
-#include "course/CombinedDynamic.h"
-
-#include "engine/render/StaticBatching.h"
-
-void CombinedDynamic::Awake() {
-  batches_ = engine::StaticBatching::Combine(&gameObject());
-}

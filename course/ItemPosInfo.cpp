@@ -1,9 +1,0 @@
-#include "course/ItemPosInfo.h"
-
-#include "course/ItemsToolManager.h"
-
-void ItemPosInfo::Start() {
-  if (IsInit) return;
-  IsInit = true;
-  if (ItemsToolManager* spawner = ItemsToolManager::Instance()) spawner->AddGroundPoint(this);
-}

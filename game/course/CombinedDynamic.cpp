@@ -1,0 +1,7 @@
+#include "game/course/CombinedDynamic.h"
+
+#include "engine/render/StaticBatching.h"
+
+void CombinedDynamic::Awake() {
+  batches_ = engine::StaticBatching::Combine(&gameObject());
+}

@@ -1,0 +1,30 @@
+#include "game/flow/UI_Loading.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UIProgressBar.h"
+#include "game/flow/GameSound.h"
+#include "game/host/Platform.h"
+#include "game/progression/PlayerPrefsManager.h"
+
+void UI_Loading::enable() {
+  IsShowing = true;
+  gameObject().SetActive(true);
+}
+
+void UI_Loading::disable() {
+  IsShowing = false;
+  gameObject().SetActive(false);
+  if (GameSound* sound = engine::Service<GameSound>()) sound->InitBgm();
+  if (!PlayerPrefsManager::Guide_Upgrade()) Platform::ShowFeatureView();
+}
+
+void UI_Loading::Update() {
+  if (!IsShowing) return;
+  curprogress = std::min(100.0f, curprogress + engine::Time::DeltaTime() * 60.0f);
+  if (engine::ui::UIProgressBar* bar = slider.Get()) bar->SetValue(curprogress / 100.0f);
+  if (curprogress >= 100.0f) disable();
+}

@@ -1,0 +1,7 @@
+#include "game/presentation/xuanzhuan.h"
+
+#include "engine/scene/Transform.h"
+
+void xuanzhuan::Update() {
+  transform().Rotate({DEGREES_PER_FRAME, 0.0f, 0.0f}, false);
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "content/ContentRegistry.h"
+#include "content/interface/GameInterface.h"
+#include "content/scenes/SceneParts.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "game/flow/GameController.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
+#include "game/screens/UIManager.h"
+#include "game/screens/UIWidgetFit.h"
+#include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Mission.h"
+#include "game/shared/UIController.h"
+#include "tests/engine/render/frames/GlTestWindow.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The game interface over an empty frame in a real window, drawn as the game draws it.
+class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    window_ = testgl::OpenWindow(&why, GetParam().x, GetParam().y);
+    if (!window_) GTEST_SKIP() << "no display: " << why;
+    // A fresh world (empty profile, the screens' defaults) with the game's content.
+    runtime_ = std::make_unique<Runtime>();
+    content::RegisterAll();
+    window_->PumpEvents(runtime_->GetInput());
+    const glm::ivec2 size = window_->DrawableSize();
+    runtime_->GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+    Window* w = window_.get();
+    renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([w] { return w->DrawableSize(); }));
+    ui::UIRenderer::Install(*renderer_);  // as the game's set-up does
+    BuildScope scope;
+    auto* object = GameObject::Create("GameController");
+    object->AddComponent<MissionManager>();
+    object->AddComponent<GameController>();
+    GameObject* root = content::BuildInterfaceRoot();
+    manager_ = content::BuildGameInterface(root)->GetComponent<UIManager>();
+  }
+  void TearDown() override {
+    runtime_.reset();
+    window_.reset();
+  }
+  void Render(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer_->ReadPixels(rgba_, width_, height_));
+    if (const char* dir = std::getenv("LONGSHOT_RENDER_SHOTS"))
+      renderer_->SaveScreenshot((std::filesystem::path(dir) / ("screens_" + std::to_string(width_) + ".png")).string());
+  }
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Runtime> runtime_;
+  Renderer* renderer_ = nullptr;
+  UIManager* manager_ = nullptr;
+  std::vector<uint8_t> rgba_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
+  UI_Accounts* accounts = manager_->ui_Accounts.Get();
+  accounts->SetGoldAndType(false, 1234);
+  accounts->PopupShow(nullptr);  // no host: no video, so the double button is disabled
+  Render(40);
+  EXPECT_GT(ui::UISystem::Get().LastStats().drawCalls, 0);
+  // The collect button is the palette's green, the disabled double button (94 units below it,
+  // and not clickable, so it has no click point) its grey, the card around them white. The
+  // centres fall on the labels' text, so the samples are taken near the buttons' left ends.
+  EXPECT_FALSE(ui::FindClickPoint("doubleButton"));
+  const auto c = ui::FindClickPoint("collectButton");
+  ASSERT_TRUE(c);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  auto pixel = [&](float vx, float vy) {
+    const int x = static_cast<int>(vx * scale), y = static_cast<int>(vy * scale);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+  };
+  // The card shrinks on screens narrower than 480 : 800.
+  const float k = ScaleUI::Scale({static_cast<float>(width_), static_cast<float>(height_)});
+  const Rgb green = pixel(c->x - 140.0f * k, c->y + 10.0f * k);
+  EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
+  EXPECT_GT(green.g, green.b + 60);
+  const Rgb grey = pixel(c->x - 140.0f * k, c->y + (94.0f + 10.0f) * k);
+  EXPECT_NEAR(grey.r, grey.g, 30) << grey.r << "," << grey.g << "," << grey.b;
+  EXPECT_NEAR(grey.g, grey.b, 40);
+  EXPECT_GT(grey.r, 110);
+  const Rgb card = pixel(c->x - 180.0f * k, c->y);
+  EXPECT_GT(card.r, 230);
+  EXPECT_GT(card.g, 230);
+  EXPECT_GT(card.b, 230);
+}
+
+// The mission screen drawn: the next player's picture photographed from the model (not blank),
+// a reached tier's claim button in the palette's green.
+TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
+  content::BuildLighting();
+  // Past the first-run tutorial, which keeps the mission screen shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  PlayerPrefsManager::SetMissionValue(GameDefine::HIT_BALL, 10);
+  Render(2);  // the interface's first frame photographs the characters
+  manager_->ui_mission->PopupShow(nullptr);
+  Render(40);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  auto pixel = [&](glm::vec2 v) {
+    const int x = static_cast<int>(v.x * scale), y = static_cast<int>(v.y * scale);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+  };
+  const auto icon = ui::FindClickPoint("targetIcon");
+  ASSERT_TRUE(icon);
+  // Mia's blue kit fills the middle of her picture, over the frame's pale blue.
+  int kit = 0;
+  for (int dy = -10; dy <= 10; dy += 5)
+    for (int dx = -10; dx <= 10; dx += 5) {
+      const Rgb p = pixel(*icon + glm::vec2(dx, dy + 12));
+      kit += p.b > p.r + 60 && p.r < 120;
+    }
+  EXPECT_GE(kit, 5);
+  const auto claim = ui::FindClickPoint("claim11");
+  ASSERT_TRUE(claim);
+  const Rgb green = pixel(*claim + glm::vec2(-40.0f, 0.0f));
+  EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
+  EXPECT_GT(green.g, green.b + 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RuntimeTest.h"
+#include "content/ContentRegistry.h"
+#include "content/interface/GameInterface.h"
+#include "content/scenes/SceneParts.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+#include "game/flow/GameController.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
+#include "game/screens/UIManager.h"
+#include "game/screens/UIPanelFit.h"
+#include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_DistanceSlider.h"
+#include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Mission.h"
+#include "game/shared/UIController.h"
+
+using namespace engine;
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The interface laid out on a screen of a given size: nothing may leave the screen, and the
+// groups that share the screen at one moment must not cover each other.
+class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
+ protected:
+  UIManager* manager = nullptr;
+  ui::UIRoot* root = nullptr;
+
+  void SetUp() override {
+    RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
+    content::RegisterAll();
+    // Past the first-run tutorial: its overlay would hold the screens this test looks at.
+    PlayerPrefsManager::SetGuide_Swing(false);
+    PlayerPrefsManager::SetGuide_Click_Reward(false);
+    PlayerPrefsManager::SetGuide_Upgrade(false);
+    runtime->GetInput().SetScreenSize(GetParam());
+    {
+      BuildScope scope;
+      auto* object = GameObject::Create("GameController");
+      object->AddComponent<MissionManager>();
+      object->AddComponent<GameController>();
+      GameObject* rootObject = content::BuildInterfaceRoot();
+      root = rootObject->GetComponent<ui::UIRoot>();
+      manager = content::BuildGameInterface(rootObject)->GetComponent<UIManager>();
+    }
+    Frames(2);
+  }
+  // The bounds of every active widget under an object (itself included).
+  Box Bounds(const char* name) {
+    GameObject* object = GameObject::Find(name);
+    EXPECT_TRUE(object) << name;
+    return Bounds(object);
+  }
+  Box Bounds(GameObject* object) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    if (!object) return box;
+    std::vector<Transform*> stack{&object->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (!t->gameObject().ActiveInHierarchy()) continue;
+      if (auto* w = t->gameObject().GetComponent<ui::UIWidget>(); w && w->IsActiveAndEnabled()) {
+        Vec2 c[4];
+        w->WorldCorners(c);
+        for (const Vec2& p : c) {
+          box.x0 = std::min(box.x0, p.x);
+          box.y0 = std::min(box.y0, p.y);
+          box.x1 = std::max(box.x1, p.x);
+          box.y1 = std::max(box.y1, p.y);
+        }
+      }
+      for (Transform* child : t->Children()) stack.push_back(child);
+    }
+    return box;
+  }
+  void ExpectOnScreen(const char* name) { ExpectOnScreen(GameObject::Find(name), name); }
+  void ExpectOnScreen(GameObject* object, const char* name) {
+    const Vec2 half = root->PlaneSize() * 0.5f;
+    const Box b = Bounds(object);
+    EXPECT_GE(b.x0, -half.x) << name;
+    EXPECT_LE(b.x1, half.x) << name;
+    EXPECT_GE(b.y0, -half.y) << name;
+    EXPECT_LE(b.y1, half.y) << name;
+  }
+};
+
+TEST_P(Layout, TheMainScreenFitsWithoutOverlaps) {
+  for (const char* name :
+       {"Top", "settingObj", "ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    ExpectOnScreen(name);
+  const Box gold = Bounds("Top");
+  EXPECT_FALSE(gold.Overlaps(Bounds("settingObj")));
+  const char* entries[] = {"ballButton", "missionButton", "characterButton", "arrowButton"};
+  for (const char* a : entries) {
+    EXPECT_FALSE(Bounds(a).Overlaps(gold)) << a;
+    EXPECT_FALSE(Bounds(a).Overlaps(Bounds("settingObj"))) << a;
+    for (const char* b : entries) {
+      if (a != b) {
+        EXPECT_FALSE(Bounds(a).Overlaps(Bounds(b))) << a << " / " << b;
+      }
+    }
+  }
+}
+
+TEST_P(Layout, TheUpgradePanelFillsTheBottomClearOfTheOtherControls) {
+  Frames(30);  // the open page slides in
+  ExpectOnScreen("UI_Upgrade");
+  const Box upgrade = Bounds("UI_Upgrade");
+  for (const char* name : {"ballButton", "missionButton", "characterButton", "arrowButton", "UILightObj"})
+    EXPECT_FALSE(Bounds(name).Overlaps(upgrade)) << name;
+  // Thumb-reachable: within the bottom quarter of the screen, tabs below the page.
+  const float bottom = -root->PlaneSize().y * 0.5f;
+  EXPECT_LT(upgrade.y1, bottom + root->PlaneSize().y * 0.25f);
+  const char* tabs[] = {"powerTab", "speedTab", "elasticityTab"};
+  for (const char* tab : tabs) {
+    EXPECT_LT(Bounds(tab).y0, Bounds("upgradeCollider").y0) << tab;
+    EXPECT_FALSE(Bounds(tab).Overlaps(Bounds("upgradeCollider"))) << tab;
+  }
+  EXPECT_FALSE(Bounds("powerTab").Overlaps(Bounds("speedTab")));
+  EXPECT_FALSE(Bounds("speedTab").Overlaps(Bounds("elasticityTab")));
+}
+
+TEST_P(Layout, TheDistanceBarsSitBelowTheTopBarClearOfTheJudgement) {
+  manager->ui_distanceSlider->SliderShow();
+  manager->ui_misc->ShowEvaluate(EularEvaluation::Perfect);
+  Frames(60);
+  ExpectOnScreen("UI_DistanceSlider");
+  ExpectOnScreen("evaluateSprite");
+  const Box bars = Bounds("UI_DistanceSlider");
+  EXPECT_FALSE(bars.Overlaps(Bounds("Top")));
+  EXPECT_FALSE(bars.Overlaps(Bounds("settingObj")));
+  EXPECT_FALSE(bars.Overlaps(Bounds("evaluateSprite")));
+}
+
+TEST_P(Layout, TheResultCardFitsAndItsButtonsStandApart) {
+  UI_Accounts* accounts = manager->ui_Accounts.Get();
+  accounts->SetGoldAndType(false, 2500000);
+  accounts->PopupShow(nullptr);
+  Frames(40);
+  ExpectOnScreen("card");
+  EXPECT_FALSE(Bounds("collectButton").Overlaps(Bounds("doubleButton")));
+  EXPECT_FALSE(Bounds("typeLabel").Overlaps(Bounds("gold_Label")));
+  EXPECT_FALSE(Bounds("gold_Label").Overlaps(Bounds("collectButton")));
+}
+
+TEST_P(Layout, TheMissionScreensCardsFitBelowTheTopBarAndLeaveTheKickerInView) {
+  UI_Mission* mission = manager->ui_mission.Get();
+  mission->PopupShow(nullptr);
+  Frames(40);
+  // The cards themselves (the list's lines run on below the clip).
+  GameObject* listCard = &GameObject::Find("listCard")->transform().Find("panel")->gameObject();
+  for (const char* name : {"topCard", "missionBack"}) ExpectOnScreen(name);
+  ExpectOnScreen(listCard, "listCard");
+  const Box top = Bounds("topCard"), list = Bounds(listCard);
+  EXPECT_FALSE(Bounds("Top").Overlaps(Bounds("title")));
+  EXPECT_FALSE(Bounds("missionBack").Overlaps(Bounds("settingObj")));
+  EXPECT_FALSE(top.Overlaps(list));
+  // The kicker's head and shoulders show between the cards, whatever the screen's shape.
+  EXPECT_GE(top.y0 - list.y1, 120.0f);
+  // The list shows three lines or more.
+  const UIPanelFit* fit = GameObject::Find("listCard")->GetComponent<UIPanelFit>();
+  EXPECT_GE(list.y1 - list.y0, 3.5f * 98.0f * fit->Scale());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout,
+                         ::testing::Values(Vec2(480.0f, 800.0f), Vec2(1080.0f, 1920.0f), Vec2(720.0f, 1280.0f),
+                                           Vec2(1200.0f, 1600.0f), Vec2(1080.0f, 2340.0f)));
+
+}  // namespace

@@ -1,0 +1,18 @@
+# Plants a ball source that includes a screen header, and a downward include beside it, in a
+# scratch tree; the check must fail naming the file, the line and the rule, and only that include.
+set(root ${CMAKE_CURRENT_BINARY_DIR}/planted-tree)
+file(REMOVE_RECURSE ${root})
+file(WRITE ${root}/game/ball/Planted.cpp "#include \"game/flow/GameController.h\"\n#include \"game/screens/UIManager.h\"\n")
+execute_process(COMMAND ${CHECKER} ${root} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the planted upward include passed the check")
+endif()
+set(expected "game/ball/Planted.cpp:2: includes game/screens/UIManager.h: game/ball may not use game/screens")
+string(FIND "${out}" "${expected}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "unexpected report:\n${out}${err}")
+endif()
+string(FIND "${out}" "Planted.cpp:1:" downward)
+if(NOT downward EQUAL -1)
+  message(FATAL_ERROR "a downward include was reported:\n${out}")
+endif()

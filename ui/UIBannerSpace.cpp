@@ -1,9 +1,0 @@
-#include "ui/UIBannerSpace.h"
-
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UIAnchor.h"
-#include "host/Platform.h"
-
-void UIBannerSpace::Update() {
-  if (auto* anchor = GetComponent<engine::ui::UIAnchor>()) anchor->offset.y = baseOffset + Platform::BannerHeight();
-}
