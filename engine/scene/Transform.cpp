@@ -9,13 +9,21 @@ namespace engine {
 void Transform::MarkDirty() {
   if (dirty_ && rotationDirty_) return;  // the subtree is dirty already
   rotationDirty_ = true;
-  inverseValid_ = false;
   rotationInverseValid_ = false;
   if (!dirty_) {
     dirty_ = true;
+    inverseValid_ = false;
     if (observer_) observer_->TransformChanged(*this);
   }
   for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::MarkMatrixDirty() {
+  if (dirty_) return;  // the subtree's matrices are dirty already
+  dirty_ = true;
+  inverseValid_ = false;
+  if (observer_) observer_->TransformChanged(*this);
+  for (Transform* child : children_) child->MarkMatrixDirty();
 }
 
 void Transform::Refresh() const {
@@ -42,7 +50,7 @@ void Transform::RefreshRotation() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkMatrixDirty();  // world rotations do not depend on positions
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -52,7 +60,7 @@ void Transform::SetLocalRotation(const Quat& q) {
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  MarkDirty();
+  MarkMatrixDirty();  // nor on scales
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {

@@ -111,7 +111,8 @@ class Transform {
  private:
   friend class GameObject;
   friend class Runtime;
-  void MarkDirty();
+  void MarkDirty();        // the local rotation or the parent changed: matrices and rotations
+  void MarkMatrixDirty();  // the local position or scale changed: matrices only
   void Refresh() const;
   void RefreshRotation() const;
   void DetachFromParent();
