@@ -119,6 +119,11 @@ std::vector<uint32_t> Triangulate(const std::vector<Vec2>& poly) {
 
 std::shared_ptr<Mesh> MeshBuilder::Box(Vec3 size, Color color) {
   auto m = std::make_shared<Mesh>("Box");
+  // Sized once: the course builds thousands of boxes at start-up.
+  m->positions.reserve(24);
+  m->normals.reserve(24);
+  m->uv0.reserve(24);
+  m->indices.reserve(36);
   const Vec3 h = size * 0.5f;
   const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const Vec3& n : axes) {

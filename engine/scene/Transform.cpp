@@ -131,7 +131,10 @@ void Transform::Translate(Vec3 delta, bool worldSpace) {
 }
 
 void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
-  const Quat r = math::Euler(eulerDegrees);
+  Rotate(math::Euler(eulerDegrees), worldSpace);
+}
+
+void Transform::Rotate(const Quat& r, bool worldSpace) {
   if (worldSpace)
     SetRotation(r * Rotation());
   else

@@ -72,6 +72,8 @@ class Transform {
   void Translate(Vec3 delta, bool worldSpace = false);
   // Rotates by Euler degrees, about the local axes (default) or the world axes.
   void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+  // The same by a rotation made beforehand (math::Euler of the degrees gives the same result).
+  void Rotate(const Quat& rotation, bool worldSpace = false);
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
   // Turns +z towards the point, with +y as close to `up` as it can.
   void LookAt(Vec3 worldPoint, Vec3 up = Vec3(0, 1, 0));
