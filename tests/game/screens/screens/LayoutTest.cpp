@@ -10,18 +10,23 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
+#include "game/host/Platform.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIPanelFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Arrow.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Misc.h"
 #include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
+#include "tests/game/host/FakeHost.h"
 
 using namespace engine;
 
@@ -86,6 +91,8 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     }
     return box;
   }
+  // Opens and closes each selection screen, checking its grid shows whole above `banner` units.
+  void ExpectWholeGrids(float banner);
   void ExpectOnScreen(const char* name) { ExpectOnScreen(GameObject::Find(name), name); }
   void ExpectOnScreen(GameObject* object, const char* name) {
     const Vec2 half = root->PlaneSize() * 0.5f;
@@ -173,6 +180,56 @@ TEST_P(Layout, TheMissionScreensCardsFitBelowTheTopBarAndLeaveTheKickerInView) {
   // The list shows three lines or more.
   const UIPanelFit* fit = GameObject::Find("listCard")->GetComponent<UIPanelFit>();
   EXPECT_GE(list.y1 - list.y0, 3.5f * 98.0f * fit->Scale());
+}
+
+// The character and arrow screens show their whole grid at once, below the close-up, and above
+// the host's banner while one shows.
+TEST_P(Layout, TheSelectionScreensShowTheirWholeGridBelowTheTopBar) {
+  for (float banner : {0.0f, 50.0f}) {
+    SCOPED_TRACE("banner " + std::to_string(banner));
+    auto host = std::make_unique<FakeHost>();
+    host->reservedBottom = banner;
+    Platform::SetHost(std::move(host));
+    ExpectWholeGrids(banner);
+  }
+}
+
+void Layout::ExpectWholeGrids(float banner) {
+  const struct {
+    UI_Popup* screen;
+    const char* holder;
+    const char* back;
+    const char* cell;
+    int cells;
+  } screens[] = {
+      {manager->ui_character.Get(), "UI_Character", "characterBack", "character", 8},
+      {manager->ui_arrow.Get(), "UI_Arrow", "arrowBack", "arrow", 6},
+  };
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.holder);
+    s.screen->PopupShow(nullptr);
+    Frames(40);
+    GameObject* holder = GameObject::Find(s.holder);
+    ASSERT_TRUE(holder);
+    GameObject* top = &holder->transform().FindDeep("topCard")->gameObject();
+    GameObject* list = &holder->transform().FindDeep("listCard")->gameObject();
+    ExpectOnScreen(top, "topCard");
+    ExpectOnScreen(&list->transform().Find("panel")->gameObject(), "listCard");
+    EXPECT_GE(Bounds(&list->transform().Find("panel")->gameObject()).y0, -root->PlaneSize().y * 0.5f + banner - 0.5f);
+    EXPECT_FALSE(Bounds(top).Overlaps(Bounds("Top")));
+    EXPECT_FALSE(Bounds(s.back).Overlaps(Bounds("settingObj")));
+    ui::Rect clip;
+    ASSERT_TRUE(list->transform().FindDeep("list")->gameObject().GetComponent<ui::UIPanel>()->WorldClipRect(clip));
+    for (int i = 0; i < s.cells; ++i) {
+      const Box cell = Bounds(&holder->transform().FindDeep(s.cell + std::to_string(i))->gameObject());
+      EXPECT_GE(cell.x0, clip.x0 - 0.5f) << i;
+      EXPECT_LE(cell.x1, clip.x1 + 0.5f) << i;
+      EXPECT_GE(cell.y0, clip.y0 - 0.5f) << i;
+      EXPECT_LE(cell.y1, clip.y1 + 0.5f) << i;
+    }
+    s.screen->PopupHide(nullptr);
+    Frames(40);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
