@@ -36,6 +36,12 @@ void UIPictureBaker::Add(std::string name, SubjectMaker make) {
   pending_.push_back(std::move(p));
 }
 
+void UIPictureBaker::AddBlank(std::string name) {
+  Picture p;
+  p.name = std::move(name);
+  pending_.push_back(std::move(p));
+}
+
 void UIPictureBaker::Bake(std::function<void(std::shared_ptr<UIAtlas>)> done) {
   done_ = std::move(done);
   baked_ = false;

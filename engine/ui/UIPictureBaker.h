@@ -44,8 +44,11 @@ class UIPictureBaker : public Component {
   // Queues a picture whose subject `make` builds just before it is drawn; the baker destroys it
   // once the picture is taken. Nothing is made when nothing draws.
   void Add(std::string name, SubjectMaker make);
-  // Renders the queued pictures; `done` runs with the atlas once they are all in it (at once
-  // with blank pictures when nothing draws, such as a headless run).
+  // Queues a picture named `name` that stays blank (nothing to photograph).
+  void AddBlank(std::string name);
+  // Renders the queued pictures in the next drawn frame (or `picturesPerFrame` a frame from it);
+  // `done` runs with the atlas once they are all in it (at once with blank pictures when nothing
+  // draws, such as a headless run).
   void Bake(std::function<void(std::shared_ptr<UIAtlas>)> done = nullptr);
   bool IsBaked() const { return baked_; }
   // The atlas of the pictures (sprites exist from Bake on; pixels once baked).
