@@ -361,5 +361,18 @@ int main(int argc, char** argv) {
   engine::EventStream::CloseFile();
   // The sound device closes before the window shuts SDL down.
   engine::AudioSystem::Shutdown();
+#if !defined(__SANITIZE_ADDRESS__)
+  if (o.headless) {
+    // A headless run ends without taking its world apart object by object (a tenth of a short
+    // run's time): the quit messages have run, the profile is saved and closed here, the event
+    // and log files are flushed, and the system takes back the memory. Sanitizer builds tear
+    // down as usual so their leak check sees everything.
+    bot.reset();
+    driver.reset();
+    engine::PlayerPrefs::Close();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+#endif
   return exitCode;
 }
