@@ -35,7 +35,8 @@ struct BallTuning {
 // The model of ball `id` (1–70) under `parent`: a root "Ball_<id>" with its mesh renderer.
 // nullptr for an id outside 1–70.
 engine::GameObject* BuildBallModel(int id, engine::GameObject* parent);
-// The mesh of ball `id`, made once and shared (nullptr outside 1–70).
+// The mesh of ball `id`, shared by its models while any exists, made again after (nullptr
+// outside 1–70).
 std::shared_ptr<engine::Mesh> BallModelMesh(int id);
 // True for the balls the ball table makes egg-shaped (ColliderType 1, capsule at rest).
 bool IsEggBall(int id);

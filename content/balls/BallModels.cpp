@@ -362,9 +362,11 @@ engine::Color BallMainColor(int id) {
 
 std::shared_ptr<engine::Mesh> BallModelMesh(int id) {
   if (id < 1 || id > 70) return nullptr;
-  static std::map<int, std::shared_ptr<engine::Mesh>> cache;
+  // Shared while a model holds it: the seventy the collection's pictures are taken from go again
+  // once the pictures are made, and only the balls shown since stay.
+  static std::map<int, std::weak_ptr<engine::Mesh>> cache;
   auto& slot = cache[id];
-  if (slot) return slot;
+  if (std::shared_ptr<engine::Mesh> shared = slot.lock()) return shared;
   const Design& design = Designs()[static_cast<size_t>(id - 1)];
   const bool egg = IsEggBall(id);
   // Round balls are 0.2 in radius, like their flight sphere; eggs are longer along y.
@@ -392,7 +394,7 @@ std::shared_ptr<engine::Mesh> BallModelMesh(int id) {
   mesh->RecalculateBounds();
   mesh->MarkChanged();
   slot = mesh;
-  return slot;
+  return mesh;
 }
 
 engine::GameObject* BuildBallModel(int id, engine::GameObject* parent) {

@@ -12,6 +12,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_Arrow.h"
+#include "game/screens/UI_Ball.h"
 #include "game/screens/UI_Character.h"
 #include "game/screens/UI_Credits.h"
 #include "game/screens/UI_DistanceSlider.h"
@@ -40,6 +41,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Misc* misc = BuildHud(uiRoot);
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
+  UI_Ball* balls = BuildBallScreen(uiRoot, entries);
   UI_Guide* guide = BuildGuide(uiRoot);
   BuildPortraits(uiRoot);
   UI_Mission* mission = BuildMissionScreen(uiRoot);
@@ -59,6 +61,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_misc.Reset(misc);
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
+  manager->ui_Ball.Reset(balls);
   manager->ui_Guide.Reset(guide);
   manager->ui_Setting.Reset(setting);
   manager->ui_Credits.Reset(credits);

@@ -6,6 +6,7 @@ namespace engine {
 class GameObject;
 }
 class UI_Accounts;
+class UI_Ball;
 class UI_Credits;
 class UI_DistanceSlider;
 class UI_Effect;
@@ -37,6 +38,9 @@ UI_DistanceSlider* BuildDistanceBars(engine::GameObject* root, const std::vector
 UI_Misc* BuildHud(engine::GameObject* root);
 // The result dialog paying the kick (ResultDialog.cpp).
 UI_Accounts* BuildResultDialog(engine::GameObject* root);
+// The ball collection with its reward cup (BallCollection.cpp); it takes over the balls' entry
+// button and moves the other entry buttons out of its way.
+UI_Ball* BuildBallScreen(engine::GameObject* root, const std::vector<engine::GameObject*>& entryButtons);
 // The upgrade panel: the tabs and pages at the bottom of the main screen (UpgradePanel.cpp).
 UI_Upgrade* BuildUpgradePanel(engine::GameObject* root);
 // The reward icons flying to their button (RewardIcons.cpp).

@@ -166,6 +166,8 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
       if (!arity(1, 1)) return fail("click takes one object name");
       c.kind = ScriptCommand::Kind::Click;
       c.text = w[1];
+      if (c.text.front() == '/' || c.text.back() == '/' || c.text.find("//") != std::string::npos)
+        return fail("bad object path " + Quote(c.text));
     } else if (verb == "back") {
       if (!arity(0, 0)) return fail("back takes no arguments");
       c.kind = ScriptCommand::Kind::Back;

@@ -32,7 +32,7 @@ struct ScriptCommand {
   float x = 240, y = 400;            // Tap, Press, Drag: virtual 480 x 800 coordinates, origin top left
   float x2 = 240, y2 = 400;          // Drag: where the pointer ends
   double seconds = 0;                // Clock
-  std::string text;                  // Click: object name; Until: event kind; Screenshot: file
+  std::string text;                  // Click: object name or path "A/B"; Until: event kind; Screenshot: file
   std::optional<std::string> value;  // Until: the main field's value
   double timeout = 120;              // Until: seconds of frames
 };

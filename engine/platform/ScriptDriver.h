@@ -24,7 +24,8 @@ class Runtime;
 class ScriptDriver {
  public:
   struct Hooks {
-    // Centre of the first active interface object of that name, in virtual coordinates.
+    // Centre of the visible part of the first active interface object of that name (or path
+    // "A/B": an object B under one named A), in virtual coordinates.
     std::function<std::optional<glm::vec2>(const std::string&)> findClickPoint;
     // Saves the last rendered frame; false when it could not.
     std::function<bool(const std::string&)> screenshot;

@@ -102,6 +102,8 @@ void UIBatcher::Add(const UIBatchKey& key, const std::vector<UIVertex>& quads, U
   }
   const bool hasTexts = texts && !texts->empty();
   if (out.empty() && !hasTexts) return;
+  // Text whose glyph quads all fell outside the clip is not seen either (a row scrolled away).
+  if (out.empty() && clip && !quads.empty()) return;
 
   // The box this addition covers (text runs' glyph quads are among the vertices).
   Rect box{1e30f, 1e30f, -1e30f, -1e30f};

@@ -18,20 +18,37 @@ void UIPictureBaker::Add(std::string name, GameObject* subject, float radius) {
     Log::Warn("ui picture baker: picture \"" + name + "\" needs a subject and a radius above 0");
     return;
   }
-  pending_.push_back({std::move(name), Ref<GameObject>(subject), radius});
+  Picture p;
+  p.name = std::move(name);
+  p.subject.Reset(subject);
+  p.radius = radius;
+  pending_.push_back(std::move(p));
+}
+
+void UIPictureBaker::Add(std::string name, SubjectMaker make) {
+  if (!make) {
+    Log::Warn("ui picture baker: picture \"" + name + "\" needs a subject");
+    return;
+  }
+  Picture p;
+  p.name = std::move(name);
+  p.make = std::move(make);
+  pending_.push_back(std::move(p));
 }
 
 void UIPictureBaker::AddBlank(std::string name) {
-  pending_.push_back({std::move(name), Ref<GameObject>(), 0.0f});
+  Picture p;
+  p.name = std::move(name);
+  pending_.push_back(std::move(p));
 }
 
 void UIPictureBaker::Bake(std::function<void(std::shared_ptr<UIAtlas>)> done) {
   done_ = std::move(done);
   baked_ = false;
   const int n = static_cast<int>(pending_.size());
-  const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
-  const int rows = std::max(1, (n + cols - 1) / cols);
-  page_ = RenderTexture::Create(cols * cellSize, rows * cellSize, 16);
+  cols_ = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
+  rows_ = std::max(1, (n + cols_ - 1) / cols_);
+  page_ = RenderTexture::Create(cols_ * cellSize, rows_ * cellSize, 16);
   page_->name = "ui pictures";
   page_->wrap = TextureWrap::Clamp;
   atlas_ = std::make_shared<UIAtlas>();
@@ -39,13 +56,36 @@ void UIPictureBaker::Bake(std::function<void(std::shared_ptr<UIAtlas>)> done) {
   AttachTexture(*image, page_);
   image->flipV = true;  // a render target's rows run from the bottom
   atlas_->SetImage(image);
-
   for (int i = 0; i < n; ++i) {
-    const Picture& p = pending_[static_cast<size_t>(i)];
-    const int col = i % cols, row = i / cols;  // row 0 at the top of the page
-    atlas_->AddSprite({p.name, col * cellSize, row * cellSize, cellSize, cellSize});
+    Picture& p = pending_[static_cast<size_t>(i)];
+    p.col = i % cols_;
+    p.row = i / cols_;  // row 0 at the top of the page
+    atlas_->AddSprite({p.name, p.col * cellSize, p.row * cellSize, cellSize, cellSize});
+    if (GameObject* subject = p.subject.Get()) subject->SetLayerRecursive(layer);
+  }
+  next_ = 0;
+  // Without a renderer nothing will draw the cameras: the pictures stay blank.
+  if (!Runtime::Current().GetSystem<Renderer>()) {
+    Finish();
+    return;
+  }
+  if (!NextGroup()) Finish();
+}
+
+bool UIPictureBaker::NextGroup() {
+  const size_t count = picturesPerFrame > 0 ? static_cast<size_t>(picturesPerFrame) : pending_.size();
+  bool any = false;
+  for (size_t taken = 0; next_ < pending_.size() && taken < count; ++next_, ++taken) {
+    Picture& p = pending_[next_];
+    any = true;
+    if (p.make) {
+      const Subject made = p.make();
+      p.subject.Reset(made.object);
+      p.radius = made.radius;
+      if (made.object) made_.emplace_back(made.object);
+    }
     GameObject* subject = p.subject.Get();
-    if (!subject) continue;
+    if (!subject || p.radius <= 0.0f) continue;
     subject->SetLayerRecursive(layer);
     GameObject* o = GameObject::Create("PictureCamera " + p.name, &gameObject());
     o->transform().SetParent(nullptr, false);
@@ -61,24 +101,33 @@ void UIPictureBaker::Bake(std::function<void(std::shared_ptr<UIAtlas>)> done) {
     cam->backgroundColor = background;
     cam->targetTexture = page_;
     cam->depth = -100.0f;
-    cam->rect = {static_cast<float>(col) / cols, static_cast<float>(rows - 1 - row) / rows, 1.0f / cols, 1.0f / rows};
+    cam->rect = {static_cast<float>(p.col) / cols_, static_cast<float>(rows_ - 1 - p.row) / rows_, 1.0f / cols_,
+                 1.0f / rows_};
     cameras_.emplace_back(o);
   }
-  pending_.clear();
   bakeFrame_ = Time::FrameCount();
-  // Without a renderer nothing will draw the cameras: the pictures stay blank.
-  if (!Runtime::Current().GetSystem<Renderer>()) Finish();
+  return any;
 }
 
-void UIPictureBaker::LateUpdate() {
-  // The cameras drew during the render of the frame Bake ran in.
-  if (bakeFrame_ >= 0 && !baked_ && Time::FrameCount() > bakeFrame_) Finish();
-}
-
-void UIPictureBaker::Finish() {
+void UIPictureBaker::EndGroup() {
   for (Ref<GameObject>& c : cameras_)
     if (GameObject* o = c.Get()) Destroy(o);
   cameras_.clear();
+  for (Ref<GameObject>& m : made_)
+    if (GameObject* o = m.Get()) Destroy(o);
+  made_.clear();
+}
+
+void UIPictureBaker::LateUpdate() {
+  // The cameras of a group drew during the render of the frame they were set up in.
+  if (bakeFrame_ < 0 || baked_ || Time::FrameCount() <= bakeFrame_) return;
+  EndGroup();
+  if (!NextGroup()) Finish();
+}
+
+void UIPictureBaker::Finish() {
+  EndGroup();
+  pending_.clear();
   baked_ = true;
   bakeFrame_ = -1;
   if (done_) {

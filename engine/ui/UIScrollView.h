@@ -33,6 +33,8 @@ class UIScrollView : public Component {
   void ResetPosition();
   // Moves the content by an offset (clamped by nothing).
   void MoveContent(Vec2 delta);
+  // Stops the movement a release left going.
+  void StopMomentum() { velocity_ = {0.0f, 0.0f}; }
 
   Vec2 Velocity() const { return velocity_; }
   bool IsPressed() const { return pressed_; }

@@ -128,10 +128,10 @@ bool MatchesPath(const GameObject& o, std::string_view path) {
 
 }  // namespace
 
-std::optional<Vec2> UISystem::FindClickPoint(std::string_view name) const {
+std::optional<Vec2> UISystem::FindClickPoint(std::string_view path) const {
   std::optional<Vec2> withCollider, withWidget;
   Walk([&](GameObject& o, UIPanel* panel) {
-    if (withCollider || !MatchesPath(o, name)) return;
+    if (withCollider || !MatchesPath(o, path)) return;
     Rect box;
     const Transform& t = o.transform();
     UICollider* c = o.GetComponent<UICollider>();
@@ -147,8 +147,10 @@ std::optional<Vec2> UISystem::FindClickPoint(std::string_view name) const {
     Rect world{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     Rect clip;
     if (panel && panel->WorldClipRect(clip)) {
+      // Only the visible part can be tapped; an object scrolled out of its view is not there.
       const Rect visible = world.Intersect(clip);
-      if (!visible.Empty()) world = visible;
+      if (visible.Empty()) return;
+      world = visible;
     }
     const Vec2 centre = world.Center();
     const UIRoot* root = FirstRoot();

@@ -62,10 +62,11 @@ class UISystem : public RuntimeSystem {
   bool IsOverUI(Vec2 screenPixels) const;
   // Screen pixels → interface plane of the first root (a plane of height 800 without a root).
   Vec2 ScreenToPlane(Vec2 pixels) const;
-  // Centre of the visible part of the first active collider (else widget) named `name`, in
+  // Centre of the visible part of the first active collider (else widget) named `path`, in
   // virtual coordinates (height 800, origin top left). "A/B" names an object B under an object
-  // named A, any number of levels up ("A/B/C" likewise).
-  std::optional<Vec2> FindClickPoint(std::string_view name) const;
+  // named A, any number of levels up ("A/B/C" likewise). Objects clipped away entirely (scrolled
+  // out of their view) are skipped.
+  std::optional<Vec2> FindClickPoint(std::string_view path) const;
   // The object the pointer went down on, while it is held.
   GameObject* Pressed() const { return pressed_.Get(); }
   // Forgets the current press: its release clicks nothing (the pointer stays down).

@@ -27,6 +27,7 @@ class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
 class UI_Effect;
+class UI_Ball;
 class UI_Mission;
 class UI_Character;
 class UI_Arrow;
@@ -95,6 +96,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Ref<UI_Popup> ui_Quit;
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
+  engine::Ref<UI_Ball> ui_Ball;
   engine::Ref<UI_Guide> ui_Guide;
   engine::Ref<UI_Setting> ui_Setting;
   engine::Ref<UI_Credits> ui_Credits;

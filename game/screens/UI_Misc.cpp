@@ -14,6 +14,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameSound.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UI_Ball.h"
 #include "game/shared/UIController.h"
 #include "game/shared/UICurve.h"
 
@@ -227,5 +228,9 @@ void UI_Misc::OnBoardTweenFinished() {
   if (GameController* gc = UIManager::Controller()) gc->OnResetDone();
   board->gameObject().SetActive(false);
   if (engine::ui::UICollider* c = boardCollider.Get()) c->SetEnabled(false);
-  if (UIManager* manager = UIManager::Current()) manager->isBackListnerEnabled = true;
+  // A ball celebration the reset started keeps the back key off until it is over.
+  if (UIManager* manager = UIManager::Current()) {
+    const UI_Ball* balls = manager->ui_Ball.Get();
+    if (!balls || !balls->isForceLockState) manager->isBackListnerEnabled = true;
+  }
 }

@@ -73,6 +73,11 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
       {"drag 1 2 3\n", "script s.txt:1: drag takes X1 Y1 X2 Y2 and optionally SECONDS"},
       {"drag 1 2 3 x\n", "script s.txt:1: bad coordinate 'x'"},
       {"drag 1 2 3 4 0\n", "script s.txt:1: bad number of seconds '0'"},
+      {"drag 1 2 3 4 5 6\n", "script s.txt:1: drag takes X1 Y1 X2 Y2 and optionally SECONDS"},
+      {"drag 1 2 3 4 90\n", "script s.txt:1: bad number of seconds '90'"},
+      {"click /ball3\n", "script s.txt:1: bad object path '/ball3'"},
+      {"click UI_Ball/\n", "script s.txt:1: bad object path 'UI_Ball/'"},
+      {"click UI_Ball//ball3\n", "script s.txt:1: bad object path 'UI_Ball//ball3'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -232,6 +237,35 @@ TEST_F(Driver, AClockMoveWaitsForTheFocusEventsWrittenBeforeIt) {
   Run(*d);
   Clock::Reset();
   EXPECT_EQ(watch->seen, (std::vector<std::pair<std::string, int64_t>>{{"lost", 1800000000}, {"gained", 1800007200}}));
+}
+
+TEST(ScriptParse, DragAndClickPaths) {
+  std::string error;
+  auto script = Script::Parse("drag 240 700 240 100\ndrag 10 20 30 40 1.5\nclick UI_Ball/ball3\n", "s.txt", &error);
+  ASSERT_TRUE(script) << error;
+  const auto& c = script->Commands();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Drag);
+  EXPECT_FLOAT_EQ(c[0].x, 240);
+  EXPECT_FLOAT_EQ(c[0].y, 700);
+  EXPECT_FLOAT_EQ(c[0].x2, 240);
+  EXPECT_FLOAT_EQ(c[0].y2, 100);
+  EXPECT_EQ(c[0].frames, 18);  // 0.3 s by default
+  EXPECT_EQ(c[1].frames, 90);
+  EXPECT_EQ(c[2].kind, ScriptCommand::Kind::Click);
+  EXPECT_EQ(c[2].text, "UI_Ball/ball3");
+}
+
+TEST_F(Driver, ClickHandsThePathToTheFinder) {
+  std::vector<std::string> asked;
+  ScriptDriver::Hooks hooks;
+  hooks.findClickPoint = [&](const std::string& name) -> std::optional<glm::vec2> {
+    asked.push_back(name);
+    return glm::vec2(240, 600);
+  };
+  auto d = Make("click UI_Ball/ball3\nframes 1\n", hooks);
+  Run(*d);
+  EXPECT_EQ(asked, std::vector<std::string>{"UI_Ball/ball3"});
 }
 
 TEST_F(Driver, QuitEndsTheRunEarly) {

@@ -132,6 +132,24 @@ TEST_F(DrawTest, RotatedGeometryAcrossTheEdgeGetsAScissor) {
   EXPECT_FLOAT_EQ(list.calls[1].clip.x1, 20.0f);
 }
 
+TEST_F(DrawTest, LabelsScrolledOutOfTheClipDrawNothingAndSplitNoCalls) {
+  // A list: a sprite and a label a row, most rows outside the view.
+  GameObject* view = Panel("view", 1);
+  auto* panel = view->GetComponent<UIPanel>();
+  panel->clipping = UIPanel::Clipping::Rect;
+  panel->clipSize = {200, 100};
+  for (int row = 0; row < 10; ++row) {
+    Sprite("tile", {0, 20.0f - 60.0f * row}, 0, view);
+    UILabel* l = Label("Level", 1, view);
+    l->SetFontSize(10);
+    l->transform().SetLocalPosition({0, 20.0f - 60.0f * row, 0});
+  }
+  const UIDrawList& list = UISystem::Get().BuildDrawList();
+  // Two rows show: their sprites in one call, their labels in another.
+  EXPECT_EQ(list.texts.size(), 2u);
+  EXPECT_EQ(list.calls.size(), 2u);
+}
+
 TEST_F(DrawTest, LabelsGiveTextRunsSplitAroundTheCoin) {
   UILabel* l = Label("Collect ~$ 120", 0);
   l->SetFontSize(10);

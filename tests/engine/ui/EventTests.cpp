@@ -312,6 +312,19 @@ TEST_F(ClickPointTest, PointsAtTheVisiblePartOfAClippedObject) {
   EXPECT_FLOAT_EQ(p->y, 400.0f - 80.0f);
 }
 
+TEST_F(ClickPointTest, AnObjectScrolledOutOfItsViewIsNotThere) {
+  GameObject* list = Panel("list", 1);
+  auto* panel = list->GetComponent<UIPanel>();
+  panel->clipping = UIPanel::Clipping::Rect;
+  panel->clipSize = {200, 200};
+  Button("ball9", {0, 300}, {100, 60}, 0, list);  // wholly above the view
+  EXPECT_FALSE(FindClickPoint("ball9").has_value()) << "a click does not scroll by itself";
+  Button("ball9", {0, 0}, {100, 60}, 0, list);
+  auto p = FindClickPoint("ball9");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_FLOAT_EQ(p->y, 400.0f);
+}
+
 TEST_F(ClickPointTest, AScriptedTapAtTheClickPointClicksTheButton) {
   runtime->GetInput().SetScreenSize({1080, 1920});
   GameObject* b = Button("doubleButton", {100, -250}, {160, 60});

@@ -38,12 +38,28 @@ TEST_F(PictureBakerHeadless, LaysSeventyPicturesOutOnOnePageAndFinishesWithoutAR
   EXPECT_EQ(subjects[0]->Layer(), 31);
 }
 
+TEST_F(PictureBakerHeadless, MakesNoSubjectWhenNothingDraws) {
+  auto* baker = GameObject::Create("baker")->AddComponent<UIPictureBaker>();
+  baker->picturesPerFrame = 2;
+  int made = 0;
+  for (int i = 0; i < 5; ++i)
+    baker->Add("p" + std::to_string(i), [&]() -> UIPictureBaker::Subject {
+      ++made;
+      return {GameObject::Create("made"), 1.0f};
+    });
+  bool done = false;
+  baker->Bake([&](std::shared_ptr<UIAtlas> atlas) { done = atlas->SpriteNames().size() == 5; });
+  EXPECT_TRUE(done) << "finished at once, with every picture named";
+  EXPECT_EQ(made, 0);
+}
+
 TEST_F(PictureBakerHeadless, RejectsPicturesWithoutSubjectOrSize) {
   LogCapture log;
   auto* baker = GameObject::Create("baker")->AddComponent<UIPictureBaker>();
   baker->Add("none", nullptr, 1.0f);
   baker->Add("flat", GameObject::Create("x"), 0.0f);
-  EXPECT_EQ(log.Count("ui picture baker"), 2);
+  baker->Add("unmade", UIPictureBaker::SubjectMaker());
+  EXPECT_EQ(log.Count("ui picture baker"), 3);
   baker->Bake();
   EXPECT_TRUE(baker->Atlas()->SpriteNames().empty());
 }

@@ -38,6 +38,10 @@ std::string Kicks(int count) {
       s += "wait " + std::to_string(2.5 + 0.05 * k) + "\n";
     s += "tap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n";
     s += "until state Normal timeout 90\n";
+    // With this seed the first kick's record (469 m) unlocks ball 2: its celebration opens the
+    // ball screen, which closes by itself; the next tap waits a quarter second more, so the run
+    // still meets a road board, cars and a bouncer and no later kick beats the record.
+    if (k == 0) s += "until screen UI_Ball timeout 10\nuntil screen UI_Ball timeout 30\nwait 0.25\n";
   }
   return s + "wait 1\nquit\n";
 }

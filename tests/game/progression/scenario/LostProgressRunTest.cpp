@@ -20,13 +20,17 @@ using namespace std::chrono_literals;
 namespace {
 
 // Three kick cycles of a new player, on a pinned clock: gold from the first-run set-up, pick-ups,
-// kicks, and a ball unlocked.
+// kicks, and balls unlocked. The first two kicks' records unlock balls 2 and 3: after each reset the
+// celebration opens the ball screen, which closes by itself before the next kick.
 constexpr const char* kThreeKicks =
     "until state Normal timeout 10\nwait 2.5\ntap\nuntil land timeout 120\n"
     "until screen UI_Accounts timeout 15\nwait 1\n"
-    "click collectButton\nuntil state Normal timeout 90\nwait 2.55\ntap\nuntil land timeout 120\n"
-    "until screen UI_Accounts timeout 15\nwait 1\nclick collectButton\nuntil state Normal timeout 90\nwait 2.6\n"
-    "tap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n"
+    "click collectButton\nuntil state Normal timeout 90\n"
+    "until screen UI_Ball timeout 15\nuntil screen UI_Ball timeout 30\n"
+    "wait 2.55\ntap\nuntil land timeout 120\n"
+    "until screen UI_Accounts timeout 15\nwait 1\nclick collectButton\nuntil state Normal timeout 90\n"
+    "until screen UI_Ball timeout 15\nuntil screen UI_Ball timeout 30\n"
+    "wait 2.6\ntap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n"
     "until state Normal timeout 90\nquit\n";
 
 // What a profile file holds, read as another program would after the game ended.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "content/ContentRegistry.h"
@@ -17,11 +18,13 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
+#include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Ball.h"
 #include "game/screens/UI_Character.h"
 #include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Mission.h"
@@ -116,6 +119,48 @@ TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
   EXPECT_GT(card.r, 230);
   EXPECT_GT(card.g, 230);
   EXPECT_GT(card.b, 230);
+}
+
+TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels) {
+  UI_Ball* balls = manager_->ui_Ball.Get();
+  ASSERT_TRUE(balls);
+  content::BuildLighting();  // the game scene's sun lights the models as they are taken
+  // Past the first-run tutorial, which keeps the collection shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  Render(10);  // the pictures are baked ten a frame from the first frame on
+  ASSERT_TRUE(balls->HasPictures());
+  PlayerPrefsManager::SetHasBall(12, true);  // two rows in full colour
+  balls->OnGolfClicked(nullptr);
+  Render(60);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  const float k = ScaleUI::Scale({static_cast<float>(width_), static_cast<float>(height_)});
+  // Counts the dark and the light pixels of a ball's picture (12 above its button's centre).
+  auto tones = [&](const char* button) {
+    const auto c = ui::FindClickPoint(button);
+    EXPECT_TRUE(c) << button;
+    int dark = 0, light = 0, warm = 0;
+    if (!c) return std::tuple(dark, light, warm);
+    const int cx = static_cast<int>(c->x * scale), cy = static_cast<int>((c->y - 12.0f * k) * scale);
+    const int half = static_cast<int>(24.0f * k * scale);
+    for (int y = cy - half; y <= cy + half; ++y)
+      for (int x = cx - half; x <= cx + half; ++x) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        const int sum = rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+        dark += sum < 180;
+        light += sum > 600;
+        warm += rgba_[i] > rgba_[i + 1] + 40 && rgba_[i] > rgba_[i + 2] + 40;
+      }
+    return std::tuple(dark, light, warm);
+  };
+  // Ball 1: the classic white ball with black patches, not the tile's light blue behind it.
+  const auto [dark, light, warm] = tones("ball1");
+  EXPECT_GT(dark, 20) << "the black patches";
+  EXPECT_GT(light, 20) << "the white panels";
+  // Ball 5 is green and white, nothing red or skin-coloured: the character portraits, photographed
+  // in the same frames, do not stand in its picture.
+  EXPECT_LT(std::get<2>(tones("ball5")), 10);
 }
 
 // The mission screen drawn: the next player's picture photographed from the model (not blank),

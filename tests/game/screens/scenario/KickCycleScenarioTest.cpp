@@ -26,6 +26,13 @@ std::string Cycle(const std::string& button) {
          "until state Normal timeout 90\n";
 }
 
+// With this seed each of the first two kicks sets a record that unlocks a ball (469 m ball 2,
+// 768 m ball 3): after the reset the celebration opens the ball screen, which closes by itself.
+// The second one runs while the interstitial that follows the collection still shows.
+const std::string kUnlock = "until screen UI_Ball timeout 10\nuntil screen UI_Ball timeout 30\n";
+const std::string kUnlockUnderAdvert =
+    "until screen UI_Ball timeout 10\nuntil host advertClosed timeout 20\nuntil screen UI_Ball timeout 30\n";
+
 class KickCycles : public ::testing::Test {
  protected:
   fs::path dir = FreshDir("longshot-ui");
@@ -58,8 +65,8 @@ class KickCycles : public ::testing::Test {
 TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
   // Past the tutorial the adverts are paced: the second single collection, more than 30 s after
   // the start, is followed by the desktop host's interstitial, which takes taps until it closes.
-  const std::string script = "until state Normal timeout 10\n" + Cycle("doubleButton") + Cycle("collectButton") +
-                             "until host advertClosed timeout 20\n" + Cycle("collectButton") + "wait 1\nquit\n";
+  const std::string script = "until state Normal timeout 10\n" + Cycle("doubleButton") + kUnlock +
+                             Cycle("collectButton") + kUnlockUnderAdvert + Cycle("collectButton") + "wait 1\nquit\n";
   GameRun run = Run(script, "desktop", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 

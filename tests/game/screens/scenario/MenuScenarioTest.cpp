@@ -100,7 +100,8 @@ TEST_F(MenuScenario, TheRatingPromptShowsOnceInThirtyKickCycles) {
   for (int k = 0; k < 15; ++k) script += Cycle(k);
   script += "until screen UI_Rate timeout 5\nwait 0.5\nclick rateButton\n";
   for (int k = 15; k < 31; ++k) script += Cycle(k);
-  const GameRun run = Run(script + "wait 1\nquit\n");
+  // A player with every ball: no unlock celebration opens the ball screen between the cycles.
+  const GameRun run = Run(script + "wait 1\nquit\n", {{"HasBallMaxID", "70"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(DialogEvents(), (std::vector<std::string>{"UI_Rate:shown", "UI_Rate:hidden"}));
   int lands = 0, ratingPages = 0, landsBeforePrompt = -1;

@@ -21,6 +21,7 @@
 #include "game/screens/UIPanelFit.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_Arrow.h"
+#include "game/screens/UI_Ball.h"
 #include "game/screens/UI_Character.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Misc.h"
@@ -191,6 +192,26 @@ TEST_P(Layout, TheSelectionScreensShowTheirWholeGridBelowTheTopBar) {
     host->reservedBottom = banner;
     Platform::SetHost(std::move(host));
     ExpectWholeGrids(banner);
+  }
+}
+
+// The ball collection's card stands on the bottom edge, or on the host's banner while one shows.
+TEST_P(Layout, TheBallCardStandsAboveTheBanner) {
+  for (float banner : {0.0f, 50.0f}) {
+    SCOPED_TRACE("banner " + std::to_string(banner));
+    auto host = std::make_unique<FakeHost>();
+    host->reservedBottom = banner;
+    Platform::SetHost(std::move(host));
+    UI_Ball* balls = manager->ui_Ball.Get();
+    ASSERT_TRUE(balls);
+    balls->OnGolfClicked(nullptr);
+    Frames(60);
+    GameObject* card = &GameObject::Find("UI_Ball")->transform().FindDeep("card")->Find("panel")->gameObject();
+    ExpectOnScreen(card, "card");
+    EXPECT_NEAR(Bounds(card).y0, -root->PlaneSize().y * 0.5f + banner, 30.0f) << "the card's foot";
+    EXPECT_GE(Bounds(card).y0, -root->PlaneSize().y * 0.5f + banner - 0.5f);
+    balls->OnGolfClicked(nullptr);
+    Frames(60);
   }
 }
 
