@@ -26,6 +26,7 @@
 #include "engine/platform/ProfileLock.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/ScriptDriver.h"
+#include "engine/platform/StatsReporter.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +56,7 @@ struct Options {
   bool fullscreen = false;
   bool noVsync = false;
   std::string screenshot;
+  bool stats = false;
 };
 
 // Exit codes: 0 done, 1 the platform failed (no window), 2 bad command line, script or files, the
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", o.seed, "Seed of the game's random numbers");
   app.add_option("--script", o.script, "Automation script to play");
   app.add_option("--events", o.events, "Write the run's events to this file, one JSON object a line");
+  app.add_flag("--stats", o.stats, "Add a stats event once a second of game time (draw calls, particles, ...)");
   app.add_option("--clock", o.clock, "Start the clock at this Unix time");
   app.add_option("--record", o.record, "Record the run's input to this file");
   app.add_option("--replay", o.replay, "Play back input recorded with --record");
@@ -243,6 +246,7 @@ int main(int argc, char** argv) {
     const glm::ivec2 size = window->DrawableSize();
     runtime.GetInput().SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
   }
+  if (o.stats) runtime.AddSystem(std::make_unique<engine::StatsReporter>(renderer));
   engine::Log::Info(std::string("longshot ") + LONGSHOT_VERSION + " starting, profile " + profileDir.string());
   SetUpGame(runtime, launch, renderer);
 

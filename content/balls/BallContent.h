@@ -23,6 +23,13 @@ struct BallTuning {
   static constexpr float capsuleRadius = 0.22f;  // an egg's rest shape, along its long (y) axis
   static constexpr float capsuleHeight = 0.6f;
   static constexpr float triggerRadius = 0.45f;  // the car trigger
+  // How the ball reads on screen in flight: the outline's width (a fraction of the screen's
+  // height, so about 3 pixels of 800 at any distance) and the widths of the perfect trail's core
+  // and glow and of the bounce trail, in metres.
+  static constexpr float outlineWidth = 0.0035f;
+  static constexpr float perfectTrailWidth = 0.45f;
+  static constexpr float perfectGlowWidth = 0.9f;
+  static constexpr float bounceTrailWidth = 0.45f;
 };
 
 // The model of ball `id` (1–70) under `parent`: a root "Ball_<id>" with its mesh renderer.

@@ -16,6 +16,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "game/ball/Ball.h"
 #include "game/progression/DataManager.h"
 
 namespace content {
@@ -414,8 +415,12 @@ engine::GameObject* BuildBallModel(int id, engine::GameObject* parent) {
 
 LONGSHOT_CONTENT(BallModels) {
   for (int id = 1; id <= 70; ++id)
-    engine::Resources::RegisterTemplate("Prefabs/Balls/Ball_" + std::to_string(id),
-                                        [id](engine::GameObject* parent) { return BuildBallModel(id, parent); });
+    engine::Resources::RegisterTemplate("Prefabs/Balls/Ball_" + std::to_string(id), [id](engine::GameObject* parent) {
+      // On the ball's layer: the ball camera draws it and the ball's shadow camera sees it.
+      engine::GameObject* model = BuildBallModel(id, parent);
+      if (model) model->SetLayerRecursive(Ball::SOLID_BALL_LAYER);
+      return model;
+    });
 }
 
 }  // namespace content

@@ -42,10 +42,11 @@ engine::TrailRenderer* AddTrail(engine::GameObject* object, Color head, Color ta
 engine::GameObject* MakePerfectTrail(const char* name, engine::GameObject* parent, Color core, Color glow) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
   auto* control = object->AddComponent<TrailControl>();
-  control->trais.emplace_back(AddTrail(object, core, core.WithAlpha(0.0f), 0.3f, TrailControl::trailTime));
-  engine::GameObject* outer = engine::GameObject::Create("Glow", object);
   control->trais.emplace_back(
-      AddTrail(outer, glow.WithAlpha(0.55f), glow.WithAlpha(0.0f), 0.55f, TrailControl::trailTime));
+      AddTrail(object, core, core.WithAlpha(0.0f), BallTuning::perfectTrailWidth, TrailControl::trailTime));
+  engine::GameObject* outer = engine::GameObject::Create("Glow", object);
+  control->trais.emplace_back(AddTrail(outer, glow.WithAlpha(0.55f), glow.WithAlpha(0.0f), BallTuning::perfectGlowWidth,
+                                       TrailControl::trailTime));
   object->SetActive(false);
   return object;
 }
@@ -122,7 +123,7 @@ engine::GameObject* BuildBall(engine::GameObject* parent) {
   MakePerfectTrail("Trail_1_red", fx, Color::Hex(0xFFD0C8), Color::Hex(0xE84A4A));
   MakePerfectTrail("Trail_1_yew", fx, Color::Hex(0xFFFFD0), Color::Hex(0xFFE14D));
   engine::GameObject* bounce = engine::GameObject::Create("Trail_2", fx);
-  AddTrail(bounce, Color::Hex(0x7FE8FF), Color::Hex(0x38C95A, 0.0f), 0.32f, 0.35f);
+  AddTrail(bounce, Color::Hex(0x7FE8FF), Color::Hex(0x38C95A, 0.0f), BallTuning::bounceTrailWidth, 0.35f);
   bounce->SetActive(false);
   engine::ParticleSystem* gold = MakeBurst("GoldEat", fx, Color::Hex(0xFFC93C), Color::Hex(0xFFF1B8), 28, 4.0f, 0.18f,
                                            engine::ParticleShape::Cone);
@@ -138,10 +139,12 @@ engine::GameObject* BuildBall(engine::GameObject* parent) {
 LONGSHOT_CONTENT(BallObject) {
   engine::Resources::RegisterTemplate("Prefabs/Ball", [](engine::GameObject* parent) { return BuildBall(parent); });
   engine::Resources::RegisterAsset<engine::Material>("Items/Balloutline", [] {
-    auto outline = engine::Material::Create("Outline/XRay");
+    // A dark rim of constant width on screen: the ball reads as a ball however far it flies,
+    // and its silhouette shows through the scenery in front of it.
+    auto outline = engine::Material::Create("Outline/Halo");
     outline->name = "Balloutline";
-    outline->SetColor("_OutlineColor", Color::Hex(0xFFFFFF, 0.85f));
-    outline->SetFloat("_RimPower", 2.0f);
+    outline->SetColor("_OutlineColor", Color::Hex(0x1D2939, 0.9f));
+    outline->SetFloat("_OutlineWidth", BallTuning::outlineWidth);
     return outline;
   });
 }

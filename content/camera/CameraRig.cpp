@@ -13,6 +13,10 @@ namespace content {
 
 namespace {
 
+// The cameras look a little above the rig's pitch: a following rig trails the ball, which
+// climbs ahead of it, and this keeps the climbing ball clear of the top of the screen.
+constexpr float kLookUp = -3.0f;
+
 constexpr uint32_t Bit(int layer) {
   return 1u << layer;
 }
@@ -20,6 +24,7 @@ constexpr uint32_t Bit(int layer) {
 engine::Camera* AddCamera(engine::GameObject* parent, const char* name, uint32_t mask, float depth,
                           engine::CameraClearFlags clear) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
+  object->transform().SetLocalEulerAngles({kLookUp, 0.0f, 0.0f});
   auto* camera = object->AddComponent<engine::Camera>();
   camera->fieldOfView = 60.0f;
   camera->nearClipPlane = 0.3f;
@@ -46,7 +51,7 @@ engine::GameObject* BuildCameraRig(engine::Scene& scene) {
   // The world without the interface, the ball and the kicker; those follow on the same depth
   // buffer, so scenery still hides them (the ball's outline shows it through).
   const uint32_t special = Bit(CameraLayers::Interface) | Bit(CameraLayers::Ball) | Bit(CameraLayers::PassBall) |
-                           Bit(CameraLayers::Character);
+                           Bit(CameraLayers::Character) | Bit(CameraLayers::Effects);
   engine::Camera* world = AddCamera(shaken, "Main Camera_-1", ~special, 0.0f, engine::CameraClearFlags::Skybox);
   world->gameObject().SetTag("MainCamera");
   engine::Camera* ballCam = AddCamera(shaken, "Ball Camera", Bit(CameraLayers::Ball) | Bit(CameraLayers::PassBall),

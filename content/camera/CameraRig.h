@@ -13,6 +13,8 @@ struct CameraLayers {
   static constexpr int Ball = 12;
   static constexpr int PassBall = 19;
   static constexpr int Character = 21;
+  // The effects' own world, drawn over the interface by the effects camera alone.
+  static constexpr int Effects = 10;
 };
 
 // The camera rig of the game scene: "Camera" (CameraController, at rest at (0, 24, −10.4) pitched

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ContentRegistry.h"
+#include "content/camera/CameraRig.h"
 #include "content/characters/Kicker.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Material.h"
@@ -131,7 +132,10 @@ LONGSHOT_CONTENT(KickerTemplates) {
   for (const char* name : GameDefine::PlayerModelName) {
     const std::string model = name;
     engine::Resources::RegisterTemplate("Prefabs/Players/" + model, [model](engine::GameObject* parent) {
-      return content::BuildKickerSkin(model, parent);
+      // On the character's layer: the player camera draws it and its shadow camera sees it.
+      engine::GameObject* skin = content::BuildKickerSkin(model, parent);
+      if (skin) skin->SetLayerRecursive(content::CameraLayers::Character);
+      return skin;
     });
   }
   engine::Resources::RegisterTemplate("Characters/Kicker",

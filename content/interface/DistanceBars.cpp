@@ -7,6 +7,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIWidget.h"
+#include "game/screens/UIBannerSpace.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_DistanceSlider.h"
 
@@ -20,8 +21,12 @@ using engine::ui::UITweener;
 
 namespace layout {
 constexpr int kPanelDepth = 11;
-constexpr float kShownY = 268.0f;
-constexpr float kHiddenY = 560.0f;
+// At the bottom, clear of the flying ball's path (which climbs up the middle of the screen):
+// the panel's centre 52 above the bottom edge, and as much above the host's banner when one
+// shows; it slides down out of sight.
+constexpr float kAboveBottom = 52.0f;
+constexpr float kShownY = 0.0f;
+constexpr float kHiddenY = -220.0f;
 constexpr float kSlideTime = 0.35f;
 constexpr SpriteLayout kBack{.sprite = "panel_dark", .size = {410, 104}, .depth = 1, .type = UISprite::Type::Sliced};
 
@@ -54,7 +59,10 @@ constexpr LabelLayout kUnlockFigure{.fontSize = 18, .size = {76, 22}, .depth = 5
 UI_DistanceSlider* BuildDistanceBars(GameObject* root, const std::vector<GameObject*>& entryButtons) {
   using engine::ui::UILabel;
   using engine::ui::UIProgressBar;
-  GameObject* panel = Node("UI_DistanceSlider", root, {0.0f, layout::kShownY});
+  GameObject* holder = Node("DistanceBarsSpace", root);
+  Anchor(holder, engine::ui::UIAnchor::Side::Bottom, {0.0f, layout::kAboveBottom});
+  holder->AddComponent<UIBannerSpace>()->baseOffset = layout::kAboveBottom;
+  GameObject* panel = Node("UI_DistanceSlider", holder, {0.0f, layout::kShownY});
   Panel(panel, layout::kPanelDepth);
   Sprite(panel, "back", layout::kBack);
 

@@ -17,6 +17,7 @@
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
 #include "game/screens/UI_Upgrade.h"
+#include "game/screens/UI_Mission.h"
 
 namespace content {
 
@@ -33,6 +34,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Accounts* accounts = BuildResultDialog(uiRoot);
   UI_Effect* effect = BuildRewardIcons(uiRoot);
   UI_Guide* guide = BuildGuide(uiRoot);
+  BuildPortraits(uiRoot);
+  UI_Mission* mission = BuildMissionScreen(uiRoot);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
@@ -43,6 +46,7 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
   manager->ui_Guide.Reset(guide);
+  manager->ui_mission.Reset(mission);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

@@ -29,8 +29,9 @@ namespace layout {
 constexpr int kPanelDepth = 10;
 
 // The judgement drops from 200 to 140, turning and growing as it lands.
-constexpr SpriteLayout kJudgement{.sprite = "perfect", .size = {340, 96}, .depth = 20, .at = {0.0f, 140.0f}};
-constexpr Vec3 kJudgementFrom{0.0f, 200.0f, 0.0f};
+// Low on the screen, above the distance bars: the kicked ball climbs up the middle.
+constexpr SpriteLayout kJudgement{.sprite = "perfect", .size = {290, 82}, .depth = 20, .at = {0.0f, -250.0f}};
+constexpr Vec3 kJudgementFrom{0.0f, -190.0f, 0.0f};
 constexpr float kJudgementDropTime = 0.35f;
 constexpr float kJudgementTurn = -14.0f;
 constexpr float kJudgementTurnTime = 0.3f;

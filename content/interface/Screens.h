@@ -12,6 +12,8 @@ class UI_Guide;
 class UI_Menu;
 class UI_Misc;
 class UI_Upgrade;
+class UI_Mission;
+class UIPortraits;
 
 namespace content::interface {
 
@@ -34,5 +36,12 @@ UI_Upgrade* BuildUpgradePanel(engine::GameObject* root);
 UI_Effect* BuildRewardIcons(engine::GameObject* root);
 // The first-run tutorial overlay: finger, label and dimming mask (Guide.cpp).
 UI_Guide* BuildGuide(engine::GameObject* root);
+// The pictures of the characters and arrow skins, photographed from their models (Portraits.cpp).
+UIPortraits* BuildPortraits(engine::GameObject* root);
+// The mission screen with its entry button's badge and the unlock celebration (MissionScreen.cpp),
+// after the entry buttons.
+UI_Mission* BuildMissionScreen(engine::GameObject* root);
+// One line of the mission list, also the template "Interface/MissionLine" (MissionScreen.cpp).
+engine::GameObject* BuildMissionLine(engine::GameObject* parent);
 
 }  // namespace content::interface

@@ -15,8 +15,8 @@ using engine::ui::UISprite;
 
 namespace layout {
 constexpr int kPanelDepth = 20;
-// The counter hangs 40 below the top edge.
-constexpr Vec2 kCounterOffset{0.0f, -40.0f};
+// The counter hangs 32 below the top edge, leaving the screen below it to the flying ball.
+constexpr Vec2 kCounterOffset{0.0f, -32.0f};
 constexpr SpriteLayout kCounterBack{
     .sprite = "panel_dark", .size = {190, 52}, .depth = 1, .type = UISprite::Type::Sliced};
 constexpr SpriteLayout kCoin{.sprite = "coin", .size = {40, 40}, .depth = 2, .at = {-68.0f, 0.0f}};

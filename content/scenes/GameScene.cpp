@@ -6,6 +6,7 @@
 #include "content/camera/CameraRig.h"
 #include "content/characters/Kicker.h"
 #include "content/course/Course.h"
+#include "content/effects/EffectsRig.h"
 #include "content/interface/GameInterface.h"
 #include "content/interface/LoadingBar.h"
 #include "content/scenes/KickAssembly.h"
@@ -40,6 +41,7 @@ void BuildGameScene(engine::Scene& scene) {
   content::BuildSound(scene);
 
   content::BuildCameraRig(scene);
+  content::BuildEffects(scene);
   if (GameObject* ballCamera = GameObject::Find("Ball Camera"))
     controller->ballCam.Reset(ballCamera->GetComponent<engine::Camera>());
 

@@ -144,6 +144,21 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
         c.x = static_cast<float>(x);
         c.y = static_cast<float>(y);
       }
+    } else if (verb == "drag") {
+      // A press, a straight move over SECONDS (0.3 by default) and a release: a swipe.
+      if (!arity(4, 5)) return fail("drag takes X1 Y1 X2 Y2 and optionally SECONDS");
+      double v[4];
+      for (size_t i = 0; i < 4; ++i)
+        if (!number(i + 1, v[i]) || std::abs(v[i]) > kMaxCoordinate) return fail("bad coordinate " + Quote(w[i + 1]));
+      double seconds = 0.3;
+      if (w.size() == 6 && (!number(5, seconds) || seconds <= 0 || seconds > 60))
+        return fail("bad number of seconds " + Quote(w[5]));
+      c.kind = ScriptCommand::Kind::Drag;
+      c.x = static_cast<float>(v[0]);
+      c.y = static_cast<float>(v[1]);
+      c.x2 = static_cast<float>(v[2]);
+      c.y2 = static_cast<float>(v[3]);
+      c.frames = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
     } else if (verb == "release") {
       if (!arity(0, 0)) return fail("release takes no arguments");
       c.kind = ScriptCommand::Kind::Release;

@@ -22,13 +22,15 @@ struct ScriptCommand {
     Clock,
     Until,
     Screenshot,
+    Drag,
     Quit
   };
   Kind kind = Kind::Wait;
   int line = 0;
-  int frames = 0;                    // Wait, Frames
+  int frames = 0;                    // Wait, Frames; Drag: frames of the move
   bool hasPosition = false;          // Tap
-  float x = 240, y = 400;            // Tap, Press: virtual 480 x 800 coordinates, origin top left
+  float x = 240, y = 400;            // Tap, Press, Drag: virtual 480 x 800 coordinates, origin top left
+  float x2 = 240, y2 = 400;          // Drag: where the pointer ends
   double seconds = 0;                // Clock
   std::string text;                  // Click: object name; Until: event kind; Screenshot: file
   std::optional<std::string> value;  // Until: the main field's value

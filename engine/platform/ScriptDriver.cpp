@@ -48,6 +48,14 @@ void ScriptDriver::BeforeFrame() {
     FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_);
     return;
   }
+  if (dragStep_ < dragFrames_) {
+    // A drag moves the pointer a step each frame, then lets go the frame after the last step.
+    ++dragStep_;
+    const float f = static_cast<float>(dragStep_) / static_cast<float>(dragFrames_);
+    FeedPointer(static_cast<int>(InputEvent::Kind::PointerMove), dragFrom_ + (dragTo_ - dragFrom_) * f);
+    if (dragStep_ == dragFrames_) pendingRelease_ = true;
+    return;
+  }
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
@@ -85,6 +93,13 @@ void ScriptDriver::BeforeFrame() {
         return;
       case K::Press: FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), {c.x, c.y}); break;
       case K::Release: FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_); break;
+      case K::Drag:
+        dragFrom_ = {c.x, c.y};
+        dragTo_ = {c.x2, c.y2};
+        dragStep_ = 0;
+        dragFrames_ = c.frames;
+        FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), dragFrom_);
+        return;
       case K::Click: {
         std::optional<glm::vec2> point = hooks_.findClickPoint ? hooks_.findClickPoint(c.text) : std::nullopt;
         if (!point) {

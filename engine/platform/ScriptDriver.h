@@ -49,6 +49,10 @@ class ScriptDriver {
   int waitFrames_ = 0;
   bool pendingRelease_ = false;
   glm::vec2 lastPointer_{240.0f, 400.0f};
+  // The `drag` under way: frames of its move done and in all, from and to.
+  int dragStep_ = 0;
+  int dragFrames_ = 0;
+  glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
   // The `until` being waited on.
   int untilListener_ = 0;
   bool untilActive_ = false;

@@ -52,6 +52,8 @@ const std::string kErrorFragment = Glsl("error_fragment.glsl");
 const std::string kSkyVertex = Glsl("sky_vertex.glsl");
 const std::string kSkyFragment = Glsl("sky_fragment.glsl");
 const std::string kOutlineFragment = Glsl("outline_fragment.glsl");
+const std::string kHaloVertex = Glsl("halo_vertex.glsl");
+const std::string kHaloFragment = Glsl("halo_fragment.glsl");
 const std::string kShadowCasterFragment = Glsl("shadow_caster_fragment.glsl");
 const std::string kProjectorVertex = Glsl("projector_vertex.glsl");
 const std::string kProjectorFragment = Glsl("projector_fragment.glsl");
@@ -76,10 +78,10 @@ std::shared_ptr<Shader> MakeLit(const std::string& name, const std::string& frag
 
 const std::vector<std::string_view>& BuiltinShaders::Names() {
   static const std::vector<std::string_view> names = {
-      "Lit/VertexColor",    "Lit/Textured",      "Lit/ModelLight",     "Lit/Transparent",  "Unlit/Color",
-      "Unlit/Texture",      "Unlit/Transparent", "Skybox/Gradient",    "Outline/Occluded", "Shadow/FlatCaster",
-      "Projector/Multiply", "Particles/Alpha",   "Particles/Additive", "Trail/Alpha",      "Trail/Additive",
-      "UI/Sprite",          "UI/Text",           "UI/Sheen",           "Hidden/Error"};
+      "Lit/VertexColor",   "Lit/Textured",       "Lit/ModelLight",  "Lit/Transparent",    "Unlit/Color",
+      "Unlit/Texture",     "Unlit/Transparent",  "Skybox/Gradient", "Outline/Occluded",   "Outline/Halo",
+      "Shadow/FlatCaster", "Projector/Multiply", "Particles/Alpha", "Particles/Additive", "Trail/Alpha",
+      "Trail/Additive",    "UI/Sprite",          "UI/Text",         "UI/Sheen",           "Hidden/Error"};
   return names;
 }
 
@@ -135,6 +137,19 @@ std::shared_ptr<Shader> BuiltinShaders::Make(std::string_view name) {
                                       3100);
     s->SetDefault("_OutlineColor", Vec4(1.0f, 1.0f, 1.0f, 0.55f));
     s->SetDefault("_RimPower", 1.5f);
+    return s;
+  }
+  if (name == "Outline/Halo") {
+    // Drawn before the opaque object it surrounds, with depth testing off: the object then covers
+    // it wherever the object is seen, and it shows the object's silhouette where scenery hides it.
+    RenderState halo = transparent;
+    halo.depthTest = DepthTest::Always;
+    halo.cull = CullMode::Off;
+    auto s = std::make_shared<Shader>(std::string(name),
+                                      std::vector<SubShader>{Pass(kHaloFragment, halo, "Outline", kHaloVertex)},
+                                      RenderQueue::Geometry - 10);
+    s->SetDefault("_OutlineColor", Vec4(0.11f, 0.16f, 0.22f, 0.9f));
+    s->SetDefault("_OutlineWidth", 0.0035f);
     return s;
   }
   if (name == "Shadow/FlatCaster") {

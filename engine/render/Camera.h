@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class Camera : public Component {
   ViewportRect rect;
   // Width / height; 0 means from the target (texture or screen) and the rectangle.
   float aspect = 0.0f;
+  // Set: drawn among the renderer's overlays instead of before them, after every overlay of this
+  // order or lower (effects over the interface). Only for cameras that draw to the screen.
+  std::optional<int> overlayOrder;
 
   // Draws everything with `shader` instead; with a tag, an object is drawn with the replacement's
   // sub-shader whose tag value equals the object's shader's, and skipped when there is none.

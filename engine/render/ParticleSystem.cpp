@@ -39,14 +39,24 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
   return gameObject().GetComponentsInChildren<ParticleSystem>(true);
 }
 
+template <class Each>
+void ParticleSystem::ForFamily(bool withChildren, Each each) {
+  // Without children nothing is collected, so replaying a pooled effect allocates nothing.
+  if (!withChildren) {
+    each(this);
+    return;
+  }
+  for (ParticleSystem* p : Family(true)) each(p);
+}
+
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  ForFamily(withChildren, [](ParticleSystem* p) {
     p->autoPlayPending_ = false;
     if (p->paused_) {
       p->paused_ = false;
-      continue;
+      return;
     }
-    if (p->playing_) continue;
+    if (p->playing_) return;
     p->playing_ = true;
     p->time_ = 0.0f;
     p->emitAccumulator_ = 0.0f;
@@ -54,29 +64,41 @@ void ParticleSystem::Play(bool withChildren) {
     const MinMax& delay = p->startDelay;
     p->delayLeft_ =
         std::max(0.0f, delay.max > delay.min ? delay.min + (delay.max - delay.min) * p->RandomValue() : delay.min);
-  }
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-  for (ParticleSystem* p : Family(withChildren)) {
+  ForFamily(withChildren, [clear](ParticleSystem* p) {
     p->autoPlayPending_ = false;
     p->playing_ = false;
     p->paused_ = false;
     if (clear) p->particles_.clear();
-  }
+  });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren)) p->particles_.clear();
+  ForFamily(withChildren, [](ParticleSystem* p) { p->particles_.clear(); });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  for (ParticleSystem* p : Family(withChildren))
+  ForFamily(withChildren, [](ParticleSystem* p) {
     if (p->playing_ || !p->particles_.empty()) p->paused_ = true;
+  });
 }
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+void ParticleSystem::Reserve(int count) {
+  const size_t n = static_cast<size_t>(std::max(0, count > 0 ? count : maxParticles));
+  particles_.reserve(n);
+  mesh_.positions.reserve(n * 4);
+  mesh_.normals.reserve(n * 4);
+  mesh_.colors.reserve(n * 4);
+  mesh_.uv0.reserve(n * 4);
+  mesh_.uv1.reserve(n * 4);
+  mesh_.indices.reserve(n * 6);
 }
 
 void ParticleSystem::SpawnOne() {

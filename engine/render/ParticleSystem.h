@@ -84,6 +84,9 @@ class ParticleSystem : public RenderComponent {
   void Emit(int count);
   // Advances the simulation by `seconds` (also what LateUpdate does each frame).
   void Simulate(float seconds);
+  // Makes room for `count` live particles (maxParticles when 0) and their drawn quads up front,
+  // so emitting up to that many allocates nothing: pooled effects call it once when made.
+  void Reserve(int count = 0);
 
   bool IsPlaying() const { return playing_ && !paused_; }
   bool IsPaused() const { return paused_; }
@@ -116,6 +119,8 @@ class ParticleSystem : public RenderComponent {
   void SpawnOne();
   void BuildMesh();
   std::vector<ParticleSystem*> Family(bool withChildren);
+  template <class Each>
+  void ForFamily(bool withChildren, Each each);
 
   std::vector<Particle> particles_;
   uint32_t rng_ = 0;    // xorshift state, seeded on first use

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -247,12 +248,46 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
     ++stats.drawCalls;
   };
 
+  // The part of the viewport a projector's volume covers, as a scissor box (the whole viewport
+  // when the volume reaches behind the camera): a receiver drawn again for a small shadow fills
+  // only those pixels. False when the volume is off screen.
+  const Mat4 cameraVp = u.projection * u.view;
+  auto projectorScissor = [&](const Mat4& projectorVp, glm::ivec4& box) {
+    box = {vx, vy, vw, vh};
+    const Mat4 toWorld = glm::inverse(projectorVp);
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+      Vec4 corner = toWorld * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+      corner /= corner.w;
+      const Vec4 clip = cameraVp * corner;
+      if (clip.w <= 1e-4f) return true;  // reaches behind the camera: no box
+      const Vec2 ndc = Vec2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    // Bent world: receivers are drawn lower than their flat place, so the box reaches down.
+    if (curve > 0.0f) lo.y = -1.0f;
+    lo = glm::clamp(lo, Vec2(-1.0f), Vec2(1.0f));
+    hi = glm::clamp(hi, Vec2(-1.0f), Vec2(1.0f));
+    if (lo.x >= hi.x || lo.y >= hi.y) return false;
+    const int x0 = vx + static_cast<int>((lo.x * 0.5f + 0.5f) * static_cast<float>(vw)) - 1;
+    const int y0 = vy + static_cast<int>((lo.y * 0.5f + 0.5f) * static_cast<float>(vh)) - 1;
+    const int x1 = vx + static_cast<int>((hi.x * 0.5f + 0.5f) * static_cast<float>(vw)) + 2;
+    const int y1 = vy + static_cast<int>((hi.y * 0.5f + 0.5f) * static_cast<float>(vh)) + 2;
+    box = {std::max(vx, x0), std::max(vy, y0), std::min(vx + vw, x1) - std::max(vx, x0),
+           std::min(vy + vh, y1) - std::max(vy, y0)};
+    return box.z > 0 && box.w > 0;
+  };
+
   // Projectors draw over the opaque receivers once the opaque queues are done.
   auto drawProjectors = [&] {
     if (replacing) return;
     for (Projector* p : projectors) {
       if (!p->material || !p->material->GetShader()) continue;
       const Mat4 vp = p->ViewProjectionMatrix();
+      glm::ivec4 box;
+      if (!projectorScissor(vp, box)) continue;
+      glScissor(box.x, box.y, box.z, box.w);
       const Frustum reach(vp);
       EngineUniforms pu = u;
       pu.projector = p->TextureMatrix();
@@ -264,6 +299,7 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
         drawOne(d.item, *p->material->GetShader(), 0, p->material.get(), p->material.get(), pu);
       }
     }
+    glScissor(vx, vy, vw, vh);
   };
 
   bool projected = false;
@@ -296,6 +332,13 @@ void Renderer::Render() {
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
+  // Cameras drawn among the overlays, in overlay order (then depth).
+  std::vector<Camera*> overOverlays;
+  for (Camera* c : cameras)
+    if (c->overlayOrder && !c->targetTexture) overOverlays.push_back(c);
+  std::erase_if(cameras, [](const Camera* c) { return c->overlayOrder && !c->targetTexture; });
+  std::stable_sort(overOverlays.begin(), overOverlays.end(),
+                   [](const Camera* a, const Camera* b) { return *a->overlayOrder < *b->overlayOrder; });
   std::vector<RenderComponent*> renderers = RenderComponent::Active();
   std::vector<Projector*> projectors = Projector::Active();
 
@@ -331,15 +374,35 @@ void Renderer::Render() {
 
   gl_->BindFrame(size);
   glViewport(0, 0, size.x, size.y);
+  size_t nextOver = 0;
+  // Draws the cameras due before an overlay of order `before` (all of them without a limit).
+  auto drawOverOverlays = [&](std::optional<int> before) {
+    bool drew = false;
+    for (; nextOver < overOverlays.size() && (!before || *overOverlays[nextOver]->overlayOrder < *before); ++nextOver) {
+      RenderCamera(*gl_, *overOverlays[nextOver], size, stats, renderers, projectors);
+      drew = true;
+    }
+    if (drew) glViewport(0, 0, size.x, size.y);
+    return drew;
+  };
   if (!overlays_.empty()) {
     overlayBatch_->Begin(Vec2(size), size);
     OverlayContext ctx{*overlayBatch_, size};
     // Copy: a callback may add or remove overlays.
     std::vector<Overlay> overlays = overlays_;
-    for (const Overlay& o : overlays) o.draw(ctx);
+    for (const Overlay& o : overlays) {
+      if (nextOver < overOverlays.size() && *overOverlays[nextOver]->overlayOrder < o.order) {
+        overlayBatch_->End();
+        stats.drawCalls += overlayBatch_->DrawCalls();
+        drawOverOverlays(o.order);
+        overlayBatch_->Begin(Vec2(size), size);
+      }
+      o.draw(ctx);
+    }
     overlayBatch_->End();
     stats.drawCalls += overlayBatch_->DrawCalls();
   }
+  drawOverOverlays(std::nullopt);
   gl_->PresentFrame(size);
   hasFrame_ = true;
   // GL errors point at engine faults; report the first few rather than flood the log.

@@ -64,11 +64,9 @@ void PlayerController::ReShowCharacter(const std::string& name) {
       BonesTrsDict = table->TransDict;
     }
   }
-  BindSkin(*skin, *skin);
+  BindSkinParts(*skin, BonesTrsDict);
   if (auto* animation = gameObject().GetComponentInChildren<engine::Animation>(true))
     animation->cullingType = engine::AnimationCullingType::AlwaysAnimate;
-  for (engine::Transform* child : std::vector<engine::Transform*>(skin->transform().Children()))
-    if (child->gameObject().GetComponent<BoneSave>()) BindSkin(child->gameObject(), *skin);
 
   if (engine::GameObject* previous = CurSkinObj.Get()) {
     ActiveStateUtil::SetActiveRecursive(previous, false);
@@ -83,7 +81,15 @@ void PlayerController::ReShowCharacter(const std::string& name) {
   ResetPlayerShadow();
 }
 
-void PlayerController::BindSkin(engine::GameObject& part, engine::GameObject& skin) {
+void PlayerController::BindSkinParts(engine::GameObject& skin,
+                                     const std::unordered_map<std::string, engine::Transform*>& bones) {
+  BindSkin(skin, skin, bones);
+  for (engine::Transform* child : std::vector<engine::Transform*>(skin.transform().Children()))
+    if (child->gameObject().GetComponent<BoneSave>()) BindSkin(child->gameObject(), skin, bones);
+}
+
+void PlayerController::BindSkin(engine::GameObject& part, engine::GameObject& skin,
+                                const std::unordered_map<std::string, engine::Transform*>& skeleton) {
   auto* save = part.GetComponent<BoneSave>();
   engine::SkinnedMeshRenderer* mesh = FindSkinnedMesh(part);
   if (!save || !mesh) {
@@ -95,8 +101,8 @@ void PlayerController::BindSkin(engine::GameObject& part, engine::GameObject& sk
   bones.reserve(save->list.size());
   for (size_t i = 0; i < save->list.size(); ++i) {
     const std::string& boneName = save->list[i];
-    auto it = BonesTrsDict.find(boneName);
-    if (it != BonesTrsDict.end() && it->second) {
+    auto it = skeleton.find(boneName);
+    if (it != skeleton.end() && it->second) {
       bones.push_back(it->second);
       continue;
     }

@@ -37,11 +37,16 @@ class PlayerController : public SceneSingleton<PlayerController> {
   void ResetPlayerShadow();
   // True when a skin is shown and its model name is checkname.
   bool CheckSkinName(std::string_view checkname) const;
+  // Binds a skin (its own skinned mesh and each direct child with a BoneSave) to the bones of a
+  // skeleton by name; a missing bone is logged and stood in for at its rest pose. Also used for
+  // the character pictures, whose skins stand on skeletons of their own.
+  static void BindSkinParts(engine::GameObject& skin, const std::unordered_map<std::string, engine::Transform*>& bones);
 
  protected:
   void Start() override;
 
  private:
   // Gives the skinned mesh of `part` the bones its BoneSave names, in order.
-  void BindSkin(engine::GameObject& part, engine::GameObject& skin);
+  static void BindSkin(engine::GameObject& part, engine::GameObject& skin,
+                       const std::unordered_map<std::string, engine::Transform*>& skeleton);
 };

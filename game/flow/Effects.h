@@ -18,6 +18,12 @@ class Effects {
   virtual void PlayHitCamera() = 0;
   // Fireworks at a viewport point, with the unlock sound when `playsound`.
   virtual void ShowFireworks(engine::Vec3 viewPos, bool playsound) = 0;
-  // The burst over the upgrade button at a viewport point, when a level is bought.
+  // The upgrade firework at a viewport point (the upgrade button).
   virtual void ShowUpgradeFireworks(engine::Vec3 viewPos) = 0;
+  // Confetti ribbons over the reward cup's count, and lower for the mission celebration.
+  virtual void ColorRibbonShow() = 0;
+  virtual void ColorRibbonShowLow() = 0;
+  // The rotating glow of a level-up, and lower for the mission celebration.
+  virtual void RotateFxShow() = 0;
+  virtual void RotateFxShowLow() = 0;
 };

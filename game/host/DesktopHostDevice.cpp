@@ -11,6 +11,11 @@ std::optional<engine::HostValue> DesktopHost::CallDevice(std::string_view method
   if (method == "getModel") return facts_.model;
   if (method == "getPhoneMemory") return facts_.systemMemoryMb;
   if (method == "getAPILevel") return int32_t{facts_.apiLevel};
+  if (method == "getGraphicsMemory") {
+    // Asked before the first frame: read the driver's answer now, while the context is current.
+    if (!glFactsRead_ && !settings_.headless) QueryDeviceFacts();
+    return facts_.graphicsMemoryMb;
+  }
   return std::nullopt;
 }
 

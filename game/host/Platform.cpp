@@ -1,5 +1,7 @@
 #include "game/host/Platform.h"
 
+#include <SDL.h>
+
 #include <charconv>
 #include <system_error>
 
@@ -271,6 +273,14 @@ std::string Platform::GetPhoneModel() {
 
 int64_t Platform::GetPhoneMemory() {
   return Ask<int64_t>("getPhoneMemory", 400);
+}
+
+Platform::DeviceFacts Platform::GetDeviceFacts() {
+  DeviceFacts facts;
+  facts.model = GetPhoneModel();
+  facts.systemMemoryMb = Ask<int64_t>("getPhoneMemory", int64_t{SDL_GetSystemRAM()});
+  facts.graphicsMemoryMb = Ask<int64_t>("getGraphicsMemory", -1);
+  return facts;
 }
 
 int Platform::GetAPILevel() {

@@ -75,6 +75,17 @@ class Platform : public engine::Component {
   static std::string GetPhoneModel();
   static int64_t GetPhoneMemory();
   static int GetAPILevel();
+  // What the device's quality level is judged from, in MB: the system memory ("getPhoneMemory")
+  // and the graphics memory ("getGraphicsMemory", -1 when unknown), and the model ("getModel").
+  // The host reports them (the desktop host the real machine's); without a host, or when it
+  // does not tell, the system memory is the machine's own, the graphics memory unknown and the
+  // model empty.
+  struct DeviceFacts {
+    int64_t systemMemoryMb = 0;
+    int64_t graphicsMemoryMb = -1;
+    std::string model;
+  };
+  static DeviceFacts GetDeviceFacts();
   static void ShareImage(std::string_view imagePath, std::string_view text, int extraData);
   static void ToastLong(std::string_view toastString);
   static void ToastShort(std::string_view toastString);

@@ -1,5 +1,7 @@
 #include "game/progression/MissionData.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -53,6 +55,31 @@ const std::vector<int>& MissionData::GetTarget() const {
 const std::vector<int>& MissionData::GetRewardValue() const {
   if (!mRewardValue) mRewardValue = SplitInts(RewardValue, *this, "RewardValue");
   return *mRewardValue;
+}
+
+int MissionData::TierCount() const {
+  const std::size_t playable = std::min(GetTarget().size(), GetRewardValue().size());
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(Stars, 0)), playable));
+}
+
+std::string MissionData::GetDesc(int target) const {
+  std::string_view pattern = Desc;
+  if (const std::size_t bar = pattern.find('|'); bar != std::string_view::npos)
+    pattern = target == 1 ? pattern.substr(0, bar) : pattern.substr(bar + 1);
+  std::string number = std::to_string(target);
+  if (target >= 1000 || target <= -1000)
+    for (int at = static_cast<int>(number.size()) - 3; at > (number[0] == '-' ? 1 : 0); at -= 3)
+      number.insert(static_cast<std::size_t>(at), ",");
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size();) {
+    if (pattern.compare(i, 3, "{0}") == 0) {
+      text += number;
+      i += 3;
+    } else {
+      text += pattern[i++];
+    }
+  }
+  return text;
 }
 
 std::span<const FieldInfo<MissionData>> MissionData::Fields() {

@@ -85,7 +85,8 @@ int MissionManager::GetMissionValue(int curtype) const {
 }
 
 int MissionManager::GetMissionState(int curtype) const {
-  return PlayerPrefsManager::GetMissionState(curtype);
+  // A hand-edited negative stage counts as none claimed.
+  return std::max(PlayerPrefsManager::GetMissionState(curtype), 0);
 }
 
 const MissionData* MissionManager::FindMission(int missiontype) {
@@ -101,16 +102,14 @@ bool MissionManager::CheckMissionIsComplete(int missiontype) const {
 bool MissionManager::CheckMissionIsComplete(const MissionData* curmission) const {
   if (!curmission) return false;
   const int state = GetMissionState(curmission->Type);
-  if (state < 0 || state >= curmission->Stars) return false;
-  const std::vector<int>& targets = curmission->GetTarget();
-  // A row with fewer targets than tiers cannot be claimed past its last target.
-  if (static_cast<std::size_t>(state) >= targets.size()) return false;
-  return GetMissionValue(curmission->Type) >= targets[state];
+  // A row with fewer targets or rewards than tiers cannot be claimed past its last one.
+  if (state >= curmission->TierCount()) return false;
+  return GetMissionValue(curmission->Type) >= curmission->GetTarget()[static_cast<std::size_t>(state)];
 }
 
 bool MissionManager::CheckMissionIsFinish(const MissionData* curmission) const {
   if (!curmission) return false;
-  return GetMissionState(curmission->Type) >= curmission->Stars;
+  return GetMissionState(curmission->Type) >= curmission->TierCount();
 }
 
 bool MissionManager::IsHaveMissionComplete() const {
@@ -123,6 +122,13 @@ bool MissionManager::CompleteMission(const MissionData* curmission, int value) {
   if (!CheckMissionIsComplete(curmission)) {
     engine::Log::Warn(fmt::format("CompleteMission: mission {} has no claimable tier",
                                   curmission ? curmission->ID : std::string("(none)")));
+    return false;
+  }
+  // Only the next tier: a press made for a tier that has been claimed since (a second tap on a
+  // line that has not refreshed) must not record, or pay, it again.
+  if (value != GetMissionState(curmission->Type) + 1) {
+    engine::Log::Warn(fmt::format("CompleteMission: mission {} is at tier {}, not {}", curmission->ID,
+                                  GetMissionState(curmission->Type), value - 1));
     return false;
   }
   PlayerPrefsManager::SetMissionState(curmission->Type, value);

@@ -47,7 +47,7 @@ class MissionManager : public engine::Component {
   // The value of a kind: derived from the profile for the upgrade levels, the highest ball and the
   // tutorial; stored for every other kind.
   int GetMissionValue(int curtype) const;
-  // Tiers of the kind's mission already claimed.
+  // Tiers of the kind's mission already claimed (a negative stored stage reads 0).
   int GetMissionState(int curtype) const;
 
   // The kind's first mission (by list order), or nullptr.
@@ -55,13 +55,15 @@ class MissionManager : public engine::Component {
   // Claimable: the next tier's target is reached. False for no mission.
   bool CheckMissionIsComplete(int missiontype) const;
   bool CheckMissionIsComplete(const MissionData* curmission) const;
-  // Finished: every tier claimed. False for no mission.
+  // Finished: every tier claimed (every tier the row can play, MissionData::TierCount). False
+  // for no mission.
   bool CheckMissionIsFinish(const MissionData* curmission) const;
   bool IsHaveMissionComplete() const;
 
   // Records the claim of tier `value` (state + 1) of a claimable mission: stores the state, adds a
   // star, raises onMissionComplete and onPlayMissionAnima. False, changing nothing, when the
-  // mission is not claimable (a second press, or no mission); the caller pays the reward only on true.
+  // mission is not claimable (a second press, or no mission) or `value` is not state + 1; the
+  // caller pays the reward only on true.
   bool CompleteMission(const MissionData* curmission, int value);
   // Switches the reminder badge on when the kind's mission is claimable.
   void UpdateMissionReminder(int missiontype);

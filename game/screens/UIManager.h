@@ -27,6 +27,7 @@ class UI_Misc;
 class UI_DistanceSlider;
 class UI_Accounts;
 class UI_Effect;
+class UI_Mission;
 class UI_Loading;
 class GameController;
 
@@ -89,6 +90,7 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
   engine::Ref<UI_Guide> ui_Guide;
+  engine::Ref<UI_Mission> ui_mission;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;
   // While false the back key does nothing.

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -49,8 +50,25 @@ inline pid_t StartGame(const std::vector<std::string>& args, const std::filesyst
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A windowed run loads the system's GL and X11 drivers, which keep allocations past their
+  // unloading where a leak checker cannot name them: under the sanitizers, such a run is checked
+  // for memory errors but not for leaks (headless runs keep the leak check).
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  const bool windowed = std::find(args.begin(), args.end(), "--headless") == args.end();
+  if (windowed) {
+    auto asan =
+        std::find_if(env.begin(), env.end(), [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
+    if (asan != env.end())
+      *asan += ":detect_leaks=0";
+    else
+      env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  }
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }

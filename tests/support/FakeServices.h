@@ -223,6 +223,10 @@ class FakeEffects : public Fake<Effects> {
   void PlayHitCamera() override { Called("PlayHitCamera"); }
   void ShowFireworks(engine::Vec3, bool) override { Called("ShowFireworks"); }
   void ShowUpgradeFireworks(engine::Vec3) override { Called("ShowUpgradeFireworks"); }
+  void ColorRibbonShow() override { Called("ColorRibbonShow"); }
+  void ColorRibbonShowLow() override { Called("ColorRibbonShowLow"); }
+  void RotateFxShow() override { Called("RotateFxShow"); }
+  void RotateFxShowLow() override { Called("RotateFxShowLow"); }
 };
 
 class FakeGameSound : public Fake<GameSound> {

@@ -70,6 +70,9 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
       {"clock +1e300\n", "script s.txt:1: clock '+1e300' moves further than 253402300799 seconds"},
       {"tap 1e30 5\n", "script s.txt:1: bad X '1e30'"},
       {"wait nan\n", "script s.txt:1: bad number of seconds 'nan'"},
+      {"drag 1 2 3\n", "script s.txt:1: drag takes X1 Y1 X2 Y2 and optionally SECONDS"},
+      {"drag 1 2 3 x\n", "script s.txt:1: bad coordinate 'x'"},
+      {"drag 1 2 3 4 0\n", "script s.txt:1: bad number of seconds '0'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -154,6 +157,29 @@ TEST_F(Driver, TapGoesDownForOneFrameAtTheVirtualPoint) {
   EXPECT_EQ(watch->seen, (std::vector<std::string>{"down", "up"}));
   EXPECT_FLOAT_EQ(runtime->GetInput().PointerPosition().x, 200);
   EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 200);
+}
+
+TEST_F(Driver, DragPressesMovesInStepsAndReleasesAtTheEnd) {
+  struct Watch : Component {
+    std::vector<std::string> seen;
+    std::vector<float> ys;
+    void Update() override {
+      auto& in = Runtime::Current().GetInput();
+      if (in.GetPointerDown()) seen.push_back("down");
+      if (in.GetPointer() && !in.GetPointerDown()) ys.push_back(in.PointerVirtualPosition().y);
+      if (in.GetPointerUp()) seen.push_back("up");
+    }
+  };
+  auto* watch = GameObject::Create("w")->AddComponent<Watch>();
+  runtime->GetInput().SetScreenSize({480, 800});
+  auto d = Make("drag 240 700 240 300 0.05\nframes 3\n");
+  Run(*d);
+  EXPECT_EQ(watch->seen, (std::vector<std::string>{"down", "up"}));
+  // Three steps of a third of the way each, held while it moves.
+  ASSERT_GE(watch->ys.size(), 3u);
+  EXPECT_NEAR(watch->ys[0], 700 - 400.0f / 3, 0.5f);
+  EXPECT_NEAR(watch->ys[2], 300, 0.5f);
+  EXPECT_FLOAT_EQ(runtime->GetInput().PointerVirtualPosition().y, 300);
 }
 
 TEST_F(Driver, UntilWaitsForAMatchingEventOrTimesOut) {

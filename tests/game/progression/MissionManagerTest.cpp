@@ -154,6 +154,25 @@ TEST_F(MissionManagerTest, DirectWritesSaturateAndKindsWithoutAMissionStillCount
   EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+TEST_F(MissionManagerTest, OnlyTheNextTierCanBeClaimedAndAHandEditedStageReadsAsNone) {
+  const MissionData* m = MissionManager::FindMission(GD::HIT_TRAMP);
+  missions->SaveMissionValue(GD::HIT_TRAMP, 25);  // tiers 1 and 2 are both reached
+  // A press made for a tier that is not the next one (a stale line, a second tap) records nothing.
+  for (int value : {0, 2, 3, -1}) EXPECT_FALSE(missions->CompleteMission(m, value)) << value;
+  EXPECT_EQ(PPM::GetTargetMissionVlue(), 0);
+  EXPECT_TRUE(missions->CompleteMission(m, 1));
+  EXPECT_FALSE(missions->CompleteMission(m, 1));
+  EXPECT_TRUE(missions->CompleteMission(m, 2));
+  EXPECT_EQ(PPM::GetTargetMissionVlue(), 2);
+  // A negative stage counts as none claimed: tier 1 is the next one.
+  PPM::SetMissionState(GD::PERFECT_TIMES, -4);
+  missions->SaveMissionValue(GD::PERFECT_TIMES, 2);
+  EXPECT_EQ(missions->GetMissionState(GD::PERFECT_TIMES), 0);
+  EXPECT_TRUE(missions->CheckMissionIsComplete(GD::PERFECT_TIMES));
+  EXPECT_TRUE(missions->CompleteMission(MissionManager::FindMission(GD::PERFECT_TIMES), 1));
+  EXPECT_EQ(PPM::GetMissionState(GD::PERFECT_TIMES), 1);
+}
+
 TEST_F(MissionManagerTest, ResetWithNoCountsChangesNothing) {
   PlayerPrefs::Save();
   const bool dirtyBefore = PlayerPrefs::IsDirty();
@@ -166,13 +185,15 @@ TEST_F(MissionManagerTest, ClaimableAndFinishedChecks) {
   EXPECT_FALSE(missions->CheckMissionIsComplete(static_cast<const MissionData*>(nullptr)));
   EXPECT_FALSE(missions->CheckMissionIsFinish(nullptr));
   EXPECT_FALSE(missions->IsHaveMissionComplete());
-  // A row with fewer targets than tiers is not claimable past its last target.
+  // A row with fewer targets than tiers is not claimable past its last target, and is finished
+  // there: the mission screen shows its last tier as done.
   const MissionData* cars = MissionManager::FindMission(GD::DESTROY_CAR);
+  EXPECT_EQ(cars->TierCount(), 2);
   missions->SaveMissionValue(GD::DESTROY_CAR, 100);
   EXPECT_TRUE(missions->CompleteMission(cars, 1));
   EXPECT_TRUE(missions->CompleteMission(cars, 2));
   EXPECT_FALSE(missions->CheckMissionIsComplete(cars));
-  EXPECT_FALSE(missions->CheckMissionIsFinish(cars));
+  EXPECT_TRUE(missions->CheckMissionIsFinish(cars));
   Kick({{GD::PERFECT_TIMES, 2}});
   EXPECT_TRUE(missions->IsHaveMissionComplete());
 }

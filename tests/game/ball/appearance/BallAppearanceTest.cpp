@@ -183,18 +183,21 @@ TEST_F(AppearanceTest, WithEffectsOffNoTrailOutlineOrShadow) {
 }
 
 TEST_F(AppearanceTest, ShadowIsMadeOnceAndGivenTheShownModels) {
-  engine::Resources::RegisterTemplate("Items/BallRealTimeShadow", [](engine::GameObject* parent) {
-    engine::GameObject* made = engine::GameObject::Create("Shadow", parent);
-    made->AddComponent<fakes::FakeBallShadow>();
-    return made;
+  // A recording shadow in place of the game's template, for a ball made afresh.
+  scene.reset();
+  scene = std::make_unique<balltest::KickScene>(7, [] {
+    engine::Resources::RegisterTemplate(Ball::SHADOW_TEMPLATE, [](engine::GameObject* parent) {
+      engine::GameObject* made = engine::GameObject::Create("Shadow", parent);
+      made->AddComponent<fakes::FakeBallShadow>();
+      return made;
+    });
   });
-  ball().ChangeBall(2);
   engine::GameObject* made = ball().ballShadowObj.Get();
-  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made, nullptr) << "made when the ball first shows a model";
   auto* shadow = made->GetComponent<fakes::FakeBallShadow>();
   ASSERT_EQ(engine::Service<BallShadow>(), static_cast<BallShadow*>(shadow));
+  ball().ChangeBall(2);
   ball().ChangeBall(3);
-  ball().ChangeBall(4);
   EXPECT_EQ(ball().ballShadowObj.Get(), made) << "made once";
   EXPECT_EQ(shadow->casters, (std::vector<size_t>{1, 1, 1})) << "the one shown model each time";
   EXPECT_EQ(shadow->calls,

@@ -95,14 +95,15 @@ inline TestGround BuildTestGround(float roadLength = 6000.0f) {
 // quality manager.
 class KickScene {
  public:
-  // `configure` runs in the new runtime before anything is built (launch options, profile keys).
+  // `configure` runs in the new runtime once its content and tables are there, before anything is
+  // built (launch options, profile keys, a template replaced).
   explicit KickScene(uint32_t seed = 7, const std::function<void()>& configure = {}) {
     // The runtime first: the profile, the random sequence, the content and the tables are its.
     runtime = std::make_unique<engine::Runtime>();
-    if (configure) configure();
     engine::Random::InitState(seed);
     content::RegisterAll();
     DataManager::InitData();
+    if (configure) configure();
     ground = BuildTestGround();
     {
       engine::BuildScope scope;

@@ -18,10 +18,12 @@
 #include "engine/scene/GameObject.h"
 #include "game/character/PlayerAnimator.h"
 #include "game/course/RoadManager.h"
+#include "game/host/Platform.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/QualityManager.h"
 #include "game/screens/UIFlowLightCtl.h"
 #include "tests/game/ball/support/BallScene.h"
+#include "tests/game/host/FakeHost.h"
 
 namespace {
 
@@ -36,6 +38,45 @@ TEST(QualityNames, OptionNamesAndLevelNames) {
   for (const Case& c : cases) EXPECT_EQ(QualityManager::FromName(c.option), c.level) << c.option;
   EXPECT_STREQ(QualityManager::NameOf(Quality::Worst), "Worst");
   EXPECT_STREQ(QualityManager::NameOf(Quality::Medium), "Medium");
+}
+
+// The detection from device facts: the memory class, one step down for a weaker graphics
+// class, Worst for a known weak model.
+TEST(QualityDetection, FromMemoryGraphicsMemoryAndModel) {
+  struct Case {
+    int64_t memory, graphics;
+    const char* model;
+    Quality level;
+  } cases[] = {
+      {299, 512, "", Quality::Worst},
+      {300, 512, "", Quality::Low},
+      {499, 512, "", Quality::Low},
+      {500, 512, "", Quality::Medium},
+      {899, 512, "", Quality::Medium},
+      {900, 512, "", Quality::High},
+      {900, 256, "", Quality::Medium},   // memory High, graphics Medium: one step down
+      {2048, 100, "", Quality::Medium},  // one step down, not down to the graphics class
+      {2048, 300, "", Quality::High},
+      {2048, 299, "", Quality::Medium},
+      {2048, 130, "", Quality::Medium},
+      {2048, 129, "", Quality::Medium},
+      {400, 1024, "", Quality::Low},
+      {400, 129, "", Quality::Low},    // graphics Low is not lower
+      {400, 127, "", Quality::Worst},  // graphics Worst: one step down from Low
+      {600, 129, "", Quality::Low},
+      {250, 50, "", Quality::Worst},  // never below Worst
+      {2048, -1, "", Quality::High},  // the driver does not tell: nothing lowers
+      {4096, 4096, "SM-T210", Quality::Worst},
+      {4096, 4096, "sm-t210", Quality::High},
+      {4096, 4096, "Desktop", Quality::High},
+  };
+  for (const Case& c : cases) {
+    const Platform::DeviceFacts facts{c.memory, c.graphics, c.model};
+    EXPECT_EQ(QualityManager::Detect(facts), c.level) << c.memory << " MB, " << c.graphics << " MB, " << c.model;
+  }
+  for (std::string_view model : QualityManager::WEAK_MODELS)
+    EXPECT_EQ(QualityManager::Detect({8192, 8192, std::string(model)}), Quality::Worst) << model;
+  EXPECT_FALSE(QualityManager::IsWeakModel("")) << "no host: no model, no match";
 }
 
 class QualityOption : public RuntimeTest {
@@ -65,6 +106,43 @@ TEST_F(QualityOption, TheLaunchOptionChoosesTheLevelAndWhetherEffectsShow) {
     EXPECT_EQ(DeviceQuality::Level(), c.level) << name;
     EXPECT_EQ(DeviceQuality::EffectsOn(), c.effects) << name;
   }
+}
+
+TEST_F(QualityOption, DetectedOnceFromTheHostsFactsAndLogged) {
+  auto host = std::make_unique<FakeHost>();
+  FakeHost* fake = host.get();
+  fake->answers["getModel"] = std::string("Galaxy Nexus");
+  fake->answers["getPhoneMemory"] = int64_t{2048};
+  fake->answers["getGraphicsMemory"] = int64_t{512};
+  Platform::SetHost(std::move(host));
+  engine::LogCapture log;
+  auto* quality = GameObject::Create("QualityManager")->AddComponent<QualityManager>();
+  EXPECT_TRUE(quality->hasInit);
+  EXPECT_EQ(quality->CurrentQuality(), Quality::Worst) << "a weak model";
+  EXPECT_FALSE(quality->WillShowFx());
+  EXPECT_TRUE(log.Contains("Quality :Worst"));
+  EXPECT_TRUE(log.Contains("Mem: 2048"));
+  EXPECT_TRUE(log.Contains("Graphic Mem :512"));
+  // Fixed for the run: the facts are not asked again.
+  fake->answers["getModel"] = std::string("Desktop");
+  const size_t asked = fake->CallsOf("getModel").size();
+  EXPECT_EQ(quality->CurrentQuality(), Quality::Worst);
+  EXPECT_EQ(fake->CallsOf("getModel").size(), asked);
+  // The launch option overrides the detected level, and says so.
+  engine::LaunchOptions::Current().quality = "high";
+  EXPECT_EQ(quality->CurrentQuality(), Quality::High);
+  EXPECT_TRUE(quality->WillShowFx());
+  Platform::SetHost(nullptr);
+}
+
+TEST_F(QualityOption, WithoutAHostTheMachinesOwnMemoryAndNoModel) {
+  Platform::SetHost(nullptr);
+  const Platform::DeviceFacts facts = Platform::GetDeviceFacts();
+  EXPECT_GT(facts.systemMemoryMb, 0);
+  EXPECT_EQ(facts.graphicsMemoryMb, -1);
+  EXPECT_EQ(facts.model, "");
+  auto* quality = GameObject::Create("QualityManager")->AddComponent<QualityManager>();
+  EXPECT_EQ(quality->CurrentQuality(), QualityManager::Detect(facts));
 }
 
 TEST_F(QualityOption, ProvidedWhenItWakesWithdrawnWhenDestroyedAndFullQualityWithoutIt) {

@@ -15,6 +15,7 @@ namespace {
 
 struct Seen {
   std::map<std::string, int> effects;  // "Effect shown: WHAT" lines by WHAT's first word
+  std::map<std::string, int> fx;       // the effects manager's ("Effect shown: fx NAME") by NAME
   std::vector<std::string> quality;    // the "Quality :" lines
   std::string road, camera;            // the road's loop and the camera's culling lines
   int lands = 0;
@@ -49,6 +50,7 @@ class QualityRun : public ::testing::Test {
       if (text.rfind("Effect shown: ", 0) == 0) {
         const std::string what = text.substr(14);
         ++seen.effects[what.substr(0, what.find(' '))];
+        if (what.rfind("fx ", 0) == 0) ++seen.fx[what.substr(3)];
       }
       if (text.rfind("Quality :", 0) == 0) seen.quality.push_back(text);
       if (text.rfind("Road loop: ", 0) == 0) seen.road = text;
@@ -63,15 +65,21 @@ TEST_F(QualityRun, LowQualityShowsNoEffectWhereFullQualityShowsThem) {
   const Seen full = Run({});
   ASSERT_EQ(full.lands, 1);
   EXPECT_EQ(full.quality, std::vector<std::string>{"Quality :High"});
-  for (const char* what : {"ball", "kicker", "road", "flowing"})
+  for (const char* what : {"ball", "kicker", "road", "flowing", "fx"})
     EXPECT_GT(full.effects.count(what), 0u) << what << " shows an effect at full quality";
+  // The Perfect strike's flash and the car it smashes; fireworks over the result.
+  for (const char* what : {"HitCamera", "SmokeFx", "triangleFx", "Firework_0"})
+    EXPECT_EQ(full.fx.count(what), 1u) << what;
   EXPECT_EQ(full.road, "Road loop: 10 pieces");
   EXPECT_EQ(full.camera, "Camera culls near scenery at 400 m");
 
   const Seen low = Run({"--quality", "low"});
   ASSERT_EQ(low.lands, 1);
   EXPECT_EQ(low.quality, std::vector<std::string>{"Quality :Low"});
-  for (const auto& [what, count] : low.effects) ADD_FAILURE() << what << " showed an effect " << count << " times";
+  // The Perfect strike's flash plays at every level; nothing else shows.
+  EXPECT_EQ(low.fx, (std::map<std::string, int>{{"HitCamera", 1}}));
+  for (const auto& [what, count] : low.effects)
+    if (what != "fx") ADD_FAILURE() << what << " showed an effect " << count << " times";
   EXPECT_EQ(low.road, "Road loop: 3 pieces");
   EXPECT_EQ(low.camera, "Camera culls near scenery at 200 m");
 }

@@ -17,9 +17,11 @@
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 
@@ -103,6 +105,41 @@ TEST_P(ScreensRender, TheResultDialogShowsItsButtonsInTheirColours) {
   EXPECT_GT(card.r, 230);
   EXPECT_GT(card.g, 230);
   EXPECT_GT(card.b, 230);
+}
+
+// The mission screen drawn: the next player's picture photographed from the model (not blank),
+// a reached tier's claim button in the palette's green.
+TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
+  content::BuildLighting();
+  // Past the first-run tutorial, which keeps the mission screen shut.
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  PlayerPrefsManager::SetMissionValue(GameDefine::HIT_BALL, 10);
+  Render(2);  // the interface's first frame photographs the characters
+  manager_->ui_mission->PopupShow(nullptr);
+  Render(40);
+  const float scale = static_cast<float>(height_) / 800.0f;
+  auto pixel = [&](glm::vec2 v) {
+    const int x = static_cast<int>(v.x * scale), y = static_cast<int>(v.y * scale);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+  };
+  const auto icon = ui::FindClickPoint("targetIcon");
+  ASSERT_TRUE(icon);
+  // Mia's blue kit fills the middle of her picture, over the frame's pale blue.
+  int kit = 0;
+  for (int dy = -10; dy <= 10; dy += 5)
+    for (int dx = -10; dx <= 10; dx += 5) {
+      const Rgb p = pixel(*icon + glm::vec2(dx, dy + 12));
+      kit += p.b > p.r + 60 && p.r < 120;
+    }
+  EXPECT_GE(kit, 5);
+  const auto claim = ui::FindClickPoint("claim11");
+  ASSERT_TRUE(claim);
+  const Rgb green = pixel(*claim + glm::vec2(-40.0f, 0.0f));
+  EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
+  EXPECT_GT(green.g, green.b + 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));

@@ -16,9 +16,11 @@
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UIPanelFit.h"
 #include "game/screens/UI_Accounts.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Misc.h"
+#include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
 
 using namespace engine;
@@ -60,6 +62,9 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
   Box Bounds(const char* name) {
     GameObject* object = GameObject::Find(name);
     EXPECT_TRUE(object) << name;
+    return Bounds(object);
+  }
+  Box Bounds(GameObject* object) {
     Box box{1e9f, 1e9f, -1e9f, -1e9f};
     if (!object) return box;
     std::vector<Transform*> stack{&object->transform()};
@@ -81,9 +86,10 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     }
     return box;
   }
-  void ExpectOnScreen(const char* name) {
+  void ExpectOnScreen(const char* name) { ExpectOnScreen(GameObject::Find(name), name); }
+  void ExpectOnScreen(GameObject* object, const char* name) {
     const Vec2 half = root->PlaneSize() * 0.5f;
-    const Box b = Bounds(name);
+    const Box b = Bounds(object);
     EXPECT_GE(b.x0, -half.x) << name;
     EXPECT_LE(b.x1, half.x) << name;
     EXPECT_GE(b.y0, -half.y) << name;
@@ -148,6 +154,25 @@ TEST_P(Layout, TheResultCardFitsAndItsButtonsStandApart) {
   EXPECT_FALSE(Bounds("collectButton").Overlaps(Bounds("doubleButton")));
   EXPECT_FALSE(Bounds("typeLabel").Overlaps(Bounds("gold_Label")));
   EXPECT_FALSE(Bounds("gold_Label").Overlaps(Bounds("collectButton")));
+}
+
+TEST_P(Layout, TheMissionScreensCardsFitBelowTheTopBarAndLeaveTheKickerInView) {
+  UI_Mission* mission = manager->ui_mission.Get();
+  mission->PopupShow(nullptr);
+  Frames(40);
+  // The cards themselves (the list's lines run on below the clip).
+  GameObject* listCard = &GameObject::Find("listCard")->transform().Find("panel")->gameObject();
+  for (const char* name : {"topCard", "missionBack"}) ExpectOnScreen(name);
+  ExpectOnScreen(listCard, "listCard");
+  const Box top = Bounds("topCard"), list = Bounds(listCard);
+  EXPECT_FALSE(Bounds("Top").Overlaps(Bounds("title")));
+  EXPECT_FALSE(Bounds("missionBack").Overlaps(Bounds("settingObj")));
+  EXPECT_FALSE(top.Overlaps(list));
+  // The kicker's head and shoulders show between the cards, whatever the screen's shape.
+  EXPECT_GE(top.y0 - list.y1, 120.0f);
+  // The list shows three lines or more.
+  const UIPanelFit* fit = GameObject::Find("listCard")->GetComponent<UIPanelFit>();
+  EXPECT_GE(list.y1 - list.y0, 3.5f * 98.0f * fit->Scale());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
