@@ -22,8 +22,9 @@ const scriptsDir = join(here, 'scripts');
 const outDir = resolve(process.env.LONGSHOT_WEB_OUT ?? join(pageDir, 'test-output'));
 // The desktop's game, for the landing it gives the same script: $LONGSHOT_DESKTOP_GAME or build/.
 const desktopGame = resolve(process.env.LONGSHOT_DESKTOP_GAME ?? join(root, 'build/apps/longshot/longshot'));
-// Software WebGL draws a frame in tens of milliseconds: the first kick's run takes about a minute.
-const RUN_TIMEOUT = 240_000;
+// Software WebGL draws a frame in tens of milliseconds (hundreds on a busy 2-core machine): the
+// first kick's run of about 900 frames takes one to several minutes.
+const RUN_TIMEOUT = 600_000;
 
 let server;
 let chromium;
