@@ -11,13 +11,18 @@
 #include "game/flow/UI_Loading.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Credits.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
 #include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
-#include "game/screens/UI_Upgrade.h"
 #include "game/screens/UI_Mission.h"
+#include "game/screens/UI_Quit.h"
+#include "game/screens/UI_Rate.h"
+#include "game/screens/UI_Setting.h"
+#include "game/screens/UI_Surface.h"
+#include "game/screens/UI_Upgrade.h"
 
 namespace content {
 
@@ -36,6 +41,11 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Guide* guide = BuildGuide(uiRoot);
   BuildPortraits(uiRoot);
   UI_Mission* mission = BuildMissionScreen(uiRoot);
+  UI_Setting* setting = BuildSettingsDialog(uiRoot);
+  UI_Credits* credits = BuildCreditsDialog(uiRoot);
+  UI_Rate* rate = BuildRateDialog(uiRoot);
+  UI_Quit* quit = BuildQuitDialog(uiRoot);
+  UI_Surface* surface = BuildDoubleGoldOverlay(uiRoot);
 
   GameObject* managerObject = Node("UIManager", uiRoot);
   auto* manager = managerObject->AddComponent<UIManager>();
@@ -46,6 +56,11 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_Accounts.Reset(accounts);
   manager->ui_effect.Reset(effect);
   manager->ui_Guide.Reset(guide);
+  manager->ui_Setting.Reset(setting);
+  manager->ui_Credits.Reset(credits);
+  manager->ui_Rate.Reset(rate);
+  manager->ui_Quit.Reset(quit);
+  manager->ui_Surface.Reset(surface);
   manager->ui_mission.Reset(mission);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.

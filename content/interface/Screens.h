@@ -6,11 +6,16 @@ namespace engine {
 class GameObject;
 }
 class UI_Accounts;
+class UI_Credits;
 class UI_DistanceSlider;
 class UI_Effect;
 class UI_Guide;
 class UI_Menu;
 class UI_Misc;
+class UI_Quit;
+class UI_Rate;
+class UI_Setting;
+class UI_Surface;
 class UI_Upgrade;
 class UI_Mission;
 class UIPortraits;
@@ -36,6 +41,16 @@ UI_Upgrade* BuildUpgradePanel(engine::GameObject* root);
 UI_Effect* BuildRewardIcons(engine::GameObject* root);
 // The first-run tutorial overlay: finger, label and dimming mask (Guide.cpp).
 UI_Guide* BuildGuide(engine::GameObject* root);
+// The settings dialog: the three switches and the button to the credits (SettingsDialog.cpp).
+UI_Setting* BuildSettingsDialog(engine::GameObject* root);
+// The credits: name, version and the open-source works with their licences (CreditsDialog.cpp).
+UI_Credits* BuildCreditsDialog(engine::GameObject* root);
+// The store-rating prompt (RateDialog.cpp).
+UI_Rate* BuildRateDialog(engine::GameObject* root);
+// The quit confirmation (QuitDialog.cpp).
+UI_Quit* BuildQuitDialog(engine::GameObject* root);
+// The double-gold overlay after a doubled reward (DoubleGoldOverlay.cpp).
+UI_Surface* BuildDoubleGoldOverlay(engine::GameObject* root);
 // The pictures of the characters and arrow skins, photographed from their models (Portraits.cpp).
 UIPortraits* BuildPortraits(engine::GameObject* root);
 // The mission screen with its entry button's badge and the unlock celebration (MissionScreen.cpp),

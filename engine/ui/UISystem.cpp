@@ -107,10 +107,31 @@ bool UISystem::IsOverUI(Vec2 screenPixels) const {
   return Raycast(ScreenToPlane(screenPixels)) != nullptr;
 }
 
+namespace {
+
+// True when `o` answers `path`: "B" names the object itself, "A/B" an object B under an object
+// named A (any number of levels up), "A/B/C" and so on.
+bool MatchesPath(const GameObject& o, std::string_view path) {
+  const auto slash = path.rfind('/');
+  const std::string_view own = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (o.Name() != own) return false;
+  if (slash == std::string_view::npos) return true;
+  std::string_view rest = path.substr(0, slash);
+  for (const Transform* t = o.transform().Parent(); t && !rest.empty(); t = t->Parent()) {
+    const auto cut = rest.rfind('/');
+    const std::string_view ancestor = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+    if (t->gameObject().Name() == ancestor)
+      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut);
+  }
+  return rest.empty();
+}
+
+}  // namespace
+
 std::optional<Vec2> UISystem::FindClickPoint(std::string_view name) const {
   std::optional<Vec2> withCollider, withWidget;
   Walk([&](GameObject& o, UIPanel* panel) {
-    if (withCollider || o.Name() != name) return;
+    if (withCollider || !MatchesPath(o, name)) return;
     Rect box;
     const Transform& t = o.transform();
     UICollider* c = o.GetComponent<UICollider>();

@@ -63,7 +63,8 @@ class UISystem : public RuntimeSystem {
   // Screen pixels → interface plane of the first root (a plane of height 800 without a root).
   Vec2 ScreenToPlane(Vec2 pixels) const;
   // Centre of the visible part of the first active collider (else widget) named `name`, in
-  // virtual coordinates (height 800, origin top left).
+  // virtual coordinates (height 800, origin top left). "A/B" names an object B under an object
+  // named A, any number of levels up ("A/B/C" likewise).
   std::optional<Vec2> FindClickPoint(std::string_view name) const;
   // The object the pointer went down on, while it is held.
   GameObject* Pressed() const { return pressed_.Get(); }
@@ -114,8 +115,8 @@ class UISystem : public RuntimeSystem {
   Stats stats_;
 };
 
-// Centre of the first active interface object of that name, in virtual 480 × 800 coordinates
-// (origin top left): where a scripted `click NAME` taps.
+// Centre of the first active interface object of that name (or "A/B" path), in virtual 480 × 800
+// coordinates (origin top left): where a scripted `click NAME` taps.
 std::optional<glm::vec2> FindClickPoint(std::string_view name);
 // True when the screen point (pixels, origin top left) is over an interface control.
 bool IsPointerOverUI(glm::vec2 screenPixels);

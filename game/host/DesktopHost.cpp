@@ -52,11 +52,11 @@ DesktopHostSettings DesktopHostSettings::FromEnvironment() {
   NumberFromEnvironment("LONGSHOT_AD_VIDEO_SECONDS", settings.videoLength, 0.5, 120.0);
   NumberFromEnvironment("LONGSHOT_AD_VIDEO_REFILL", settings.videoRefill, 0.0, 3600.0);
   if (const char* url = std::getenv("LONGSHOT_RATE_URL"); url && *url) {
-    if (IsOpenableAddress(url)) {
+    if (IsWebAddress(url)) {
       settings.rateUrl = url;
     } else {
       engine::Log::Warn(std::string("LONGSHOT_RATE_URL=\"") + url +
-                        "\" is not an http://, https:// or file:// address; the rating page stays unset");
+                        "\" is not an http:// or https:// address; the rating page stays unset");
     }
   }
   return settings;
@@ -68,6 +68,10 @@ bool IsOpenableAddress(const std::string& address) {
     if (address.rfind(scheme, 0) == 0) schemeLength = std::strlen(scheme);
   if (schemeLength == 0 || address.size() <= schemeLength || address.size() > 2048) return false;
   return std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+bool IsWebAddress(const std::string& address) {
+  return IsOpenableAddress(address) && (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0);
 }
 
 DesktopHost::DesktopHost(DesktopHostSettings settings) : settings_(std::move(settings)), fillRandom_(settings_.seed) {

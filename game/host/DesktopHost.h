@@ -24,7 +24,7 @@ struct DesktopHostSettings {
   double toastShort = 2.0;
   double toastLong = 3.5;
   float bannerHeight = 50.0f;  // virtual units at the bottom of the screen
-  // The rating page: an http(s) or file address; empty means none is configured.
+  // The rating page: an http:// or https:// address; empty means none is configured.
   std::string rateUrl;
   // No window: nothing is drawn, nothing is opened on the desktop, notifications go to the log and
   // the event stream only.
@@ -47,6 +47,8 @@ struct DesktopHostSettings {
 // True for an address the host may hand to the desktop's opener: http://, https:// or file://
 // followed by at least one character, with no spaces or control characters.
 bool IsOpenableAddress(const std::string& address);
+// True for an openable web address (http:// or https://): the only kind the rating page may be.
+bool IsWebAddress(const std::string& address);
 
 // A host a desktop player can live with. Rewarded videos and interstitials are simulated adverts
 // drawn over the game: a title, a countdown and a skip (or close) control in the top right corner;

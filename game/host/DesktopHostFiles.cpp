@@ -61,6 +61,10 @@ std::optional<HostValue> DesktopHost::CallFiles(std::string_view method, const s
     if (settings_.rateUrl.empty()) {
       engine::Log::Warn("desktop host: no rating page is configured (set LONGSHOT_RATE_URL to an http(s) address)");
       ShowToast("Thank you for rating Longshot!", settings_.toastShort);
+    } else if (!IsWebAddress(settings_.rateUrl)) {
+      // Whoever set it, the rating page is a web page: a file or other address is never opened.
+      engine::Log::Error("desktop host: the rating page \"" + settings_.rateUrl +
+                         "\" is not an http:// or https:// address; not opening it");
     } else {
       Open(settings_.rateUrl, "the rating page");
     }

@@ -66,10 +66,14 @@ std::string MissionData::GetDesc(int target) const {
   std::string_view pattern = Desc;
   if (const std::size_t bar = pattern.find('|'); bar != std::string_view::npos)
     pattern = target == 1 ? pattern.substr(0, bar) : pattern.substr(bar + 1);
-  std::string number = std::to_string(target);
-  if (target >= 1000 || target <= -1000)
-    for (int at = static_cast<int>(number.size()) - 3; at > (number[0] == '-' ? 1 : 0); at -= 3)
-      number.insert(static_cast<std::size_t>(at), ",");
+  // The target with its thousands grouped: 1000 reads "1,000".
+  const std::string digits = std::to_string(target);
+  const std::size_t sign = digits[0] == '-' ? 1 : 0;
+  std::string number = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) number += ',';
+    number += digits[i];
+  }
   std::string text;
   for (std::size_t i = 0; i < pattern.size();) {
     if (pattern.compare(i, 3, "{0}") == 0) {

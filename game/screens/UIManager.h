@@ -29,6 +29,10 @@ class UI_Accounts;
 class UI_Effect;
 class UI_Mission;
 class UI_Loading;
+class UI_Setting;
+class UI_Credits;
+class UI_Rate;
+class UI_Surface;
 class GameController;
 
 // The owner of every screen: which buttons may respond (the current screen-type set and the
@@ -90,6 +94,11 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   engine::Ref<UI_Loading> ui_load;
   engine::Ref<UI_Effect> ui_effect;
   engine::Ref<UI_Guide> ui_Guide;
+  engine::Ref<UI_Setting> ui_Setting;
+  engine::Ref<UI_Credits> ui_Credits;
+  engine::Ref<UI_Rate> ui_Rate;
+  // The double-gold overlay, played after a doubled reward.
+  engine::Ref<UI_Surface> ui_Surface;
   engine::Ref<UI_Mission> ui_mission;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;

@@ -16,6 +16,7 @@
 #include "game/host/Platform.h"
 #include "game/screens/Label_Counter.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UI_Surface.h"
 #include "game/shared/UICurve.h"
 
 int UI_Accounts::uiType() const {
@@ -108,7 +109,12 @@ void UI_Accounts::OnDoubleButtonCollect(engine::GameObject* button) {
   Platform* platform = Platform::Instance();
   if (!platform) return;
   platform->OnVideoAdsFinished.Set([](bool watched) {
-    if (GameController* gc = UIManager::Controller()) gc->GetDoubleReward(watched);
+    GameController* gc = UIManager::Controller();
+    if (!gc) return;
+    gc->GetDoubleReward(watched);
+    // The doubled payout plays its particle effect; the overlay shows the coins doubling.
+    if (UIManager* manager = UIManager::Current(); manager && watched)
+      if (UI_Surface* surface = manager->ui_Surface.Get()) surface->PlayOverlay();
   });
   platform->ShowVideoAds();
   MyAnalytics::DoubleResultClick();

@@ -3,8 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITweens.h"
+#include "game/flow/GameController.h"
 #include "game/progression/PlayerPrefsManager.h"
+#include "game/screens/ScreenButtons.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UI_Setting.h"
 #include "game/shared/Tools.h"
 #include "game/shared/UICurve.h"
 
@@ -20,7 +23,14 @@ void UI_Menu::Init() {
 }
 
 void UI_Menu::Start() {
+  RegisterScreenButton(settingObj.Get(), this, &UI_Menu::OnSettingButtonClicked, UIManager::Menu, true);
   UpdateGoldDirectly();
+}
+
+void UI_Menu::OnSettingButtonClicked(engine::GameObject* button) {
+  if (GameController::gameState != GameState::Normal) return;
+  if (UIManager* manager = UIManager::Current())
+    if (UI_Setting* setting = manager->ui_Setting.Get()) setting->PopupShow(button);
 }
 
 void UI_Menu::Update() {

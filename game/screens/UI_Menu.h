@@ -27,6 +27,9 @@ class UI_Menu : public UI_Normal, public MenuBar {
   void UpdateGoldDynamicly(float time) override;
   void SetMenuEnabled();
   void SetMenuDisabled();
+  // Opens the settings dialog (between kicks only: a dialog opened during a flight would sit
+  // over the result dialog that the landing opens).
+  void OnSettingButtonClicked(engine::GameObject* button);
 
  protected:
   void Init() override;

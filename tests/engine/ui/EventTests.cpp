@@ -271,6 +271,36 @@ TEST_F(ClickPointTest, FindsTheCentreOfTheFirstActiveObjectInVirtualCoordinates)
   EXPECT_FALSE(FindClickPoint("nothing").has_value());
 }
 
+TEST_F(ClickPointTest, APathNamesAnObjectUnderAnother) {
+  // Two switches of the same name in two rows; the path picks the row.
+  GameObject* music = Panel("Bgm_Sprite", 1);
+  GameObject* sound = Panel("SoundEffect_Sprite", 1);
+  GameObject* holder = GameObject::Create("holder", sound);
+  Button("Toggle_Back", {-100, 0}, {60, 40}, 0, music);
+  Button("Toggle_Back", {100, 100}, {60, 40}, 0, holder);
+  struct Case {
+    const char* path;
+    bool found;
+    Vec2 at;
+  } cases[] = {
+      {"Toggle_Back", true, {140.0f, 400.0f}},  // the first of the name
+      {"Bgm_Sprite/Toggle_Back", true, {140.0f, 400.0f}},
+      {"SoundEffect_Sprite/Toggle_Back", true, {340.0f, 300.0f}},  // two levels up
+      {"SoundEffect_Sprite/holder/Toggle_Back", true, {340.0f, 300.0f}},
+      {"holder/SoundEffect_Sprite/Toggle_Back", false, {}},  // the order matters
+      {"Bgm_Sprite/holder/Toggle_Back", false, {}},
+      {"Push_Sprite/Toggle_Back", false, {}},
+      {"Bgm_Sprite/", false, {}},
+  };
+  for (const Case& c : cases) {
+    auto p = FindClickPoint(c.path);
+    ASSERT_EQ(p.has_value(), c.found) << c.path;
+    if (!c.found) continue;
+    EXPECT_FLOAT_EQ(p->x, c.at.x) << c.path;
+    EXPECT_FLOAT_EQ(p->y, c.at.y) << c.path;
+  }
+}
+
 TEST_F(ClickPointTest, PointsAtTheVisiblePartOfAClippedObject) {
   GameObject* list = Panel("list", 1);
   auto* panel = list->GetComponent<UIPanel>();

@@ -453,6 +453,31 @@ TEST_F(DesktopHostTest, RatingOpensTheConfiguredAddress) {
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/longshot/rate"});
 }
 
+TEST(OpenableAddress, TheRatingPageIsOnlyEverAWebAddress) {
+  EXPECT_TRUE(IsWebAddress("https://example.org/rate"));
+  EXPECT_TRUE(IsWebAddress("http://localhost:8080/"));
+  EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
+  EXPECT_FALSE(IsWebAddress("https://example.org/ x"));
+  EXPECT_FALSE(IsWebAddress("mailto:a@example.org"));
+}
+
+TEST_F(DesktopHostTest, ARatingAddressThatIsNotAWebAddressIsNeverOpened) {
+  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/rate"}) {
+    engine::LogCapture log;
+    DesktopHostSettings s = Settings();
+    s.rateUrl = address;  // set in code, past the environment's check
+    Make(std::move(s));
+    Act("internalRating");
+    EXPECT_TRUE(opened.empty()) << address;
+    EXPECT_TRUE(log.Contains("not an http:// or https:// address")) << address;
+  }
+  setenv("LONGSHOT_RATE_URL", "file:///etc/passwd", 1);
+  engine::LogCapture log;
+  EXPECT_TRUE(DesktopHostSettings::FromEnvironment().rateUrl.empty());
+  EXPECT_TRUE(log.Contains("LONGSHOT_RATE_URL=\"file:///etc/passwd\" is not an http:// or https:// address"));
+  unsetenv("LONGSHOT_RATE_URL");
+}
+
 TEST_F(DesktopHostTest, RatingWithoutAnAddressSaysSoAndThanksThePlayer) {
   engine::LogCapture log;
   DesktopHost& host = Make();

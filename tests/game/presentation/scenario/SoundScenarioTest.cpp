@@ -30,7 +30,12 @@ namespace {
 std::string Kicks(int count) {
   std::string s = "wait 1\n";
   for (int k = 0; k < count; ++k) {
-    s += "wait " + std::to_string(2.5 + 0.05 * k) + "\n";
+    // The rating prompt shows after the fifteenth cycle: the player dismisses it with the back key
+    // while waiting, and taps when they would have.
+    if (k == 15)
+      s += "wait 1\nback\nwait " + std::to_string(1.5 + 0.05 * k) + "\n";
+    else
+      s += "wait " + std::to_string(2.5 + 0.05 * k) + "\n";
     s += "tap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n";
     s += "until state Normal timeout 90\n";
   }

@@ -21,7 +21,9 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Mission.h"
+#include "game/screens/UI_Setting.h"
 #include "game/shared/UIController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
 
@@ -60,11 +62,18 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     runtime_.reset();
     window_.reset();
   }
-  void Render(int frames) {
+  void Render(int frames, const std::string& shot = "screens") {
     for (int i = 0; i < frames; ++i) runtime_->Frame(1.0f / 60.0f);
     ASSERT_TRUE(renderer_->ReadPixels(rgba_, width_, height_));
     if (const char* dir = std::getenv("LONGSHOT_RENDER_SHOTS"))
-      renderer_->SaveScreenshot((std::filesystem::path(dir) / ("screens_" + std::to_string(width_) + ".png")).string());
+      renderer_->SaveScreenshot((std::filesystem::path(dir) / (shot + "_" + std::to_string(width_) + ".png")).string());
+  }
+  // The frame's colour at a point of the virtual 800-high screen.
+  Rgb Pixel(float vx, float vy) const {
+    const float scale = static_cast<float>(height_) / 800.0f;
+    const int x = static_cast<int>(vx * scale), y = static_cast<int>(vy * scale);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return Rgb{rgba_[i], rgba_[i + 1], rgba_[i + 2]};
   }
   std::unique_ptr<Window> window_;
   std::unique_ptr<Runtime> runtime_;
@@ -142,6 +151,43 @@ TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
   EXPECT_GT(green.g, green.b + 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender, ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920)));
+TEST_P(ScreensRender, TheSettingsSwitchesReadOnAndOffAtAGlance) {
+  UI_Setting* setting = manager_->ui_Setting.Get();
+  ASSERT_TRUE(setting);
+  // The fresh profile's first tutorial step would show its finger over everything: not wanted here.
+  if (UI_Guide* guide = manager_->ui_Guide.Get()) guide->gameObject().SetActive(false);
+  PlayerPrefsManager::SetIsBGMOn(false);
+  PlayerPrefsManager::SetIsNotificationOn(false);
+  setting->PopupShow(nullptr);
+  Render(40, "settings");
+  // A switch that is on is green with its white knob at the right; off, grey with the knob at the
+  // left. The samples sit below the captions, halfway between the track's middle and its ends.
+  const float k = ScaleUI::Scale({static_cast<float>(width_), static_cast<float>(height_)});
+  const struct {
+    const char* path;
+    bool on;
+  } switches[] = {
+      {"Bgm_Sprite/Toggle_Back", false}, {"SoundEffect_Sprite/Toggle_Back", true}, {"Push_Sprite/Toggle_Back", false}};
+  for (const auto& sw : switches) {
+    const auto c = ui::FindClickPoint(sw.path);
+    ASSERT_TRUE(c) << sw.path;
+    const Rgb track = Pixel(c->x + (sw.on ? -32.0f : 32.0f) * k, c->y + 16.0f * k);
+    const Rgb knob = Pixel(c->x + (sw.on ? 32.0f : -32.0f) * k, c->y + 16.0f * k);
+    if (sw.on) {
+      EXPECT_GT(track.g, track.r + 60) << sw.path << ": " << track.r << "," << track.g << "," << track.b;
+      EXPECT_GT(track.g, track.b + 60) << sw.path;
+    } else {
+      EXPECT_NEAR(track.r, track.g, 30) << sw.path << ": " << track.r << "," << track.g << "," << track.b;
+      EXPECT_NEAR(track.g, track.b, 40) << sw.path;
+      EXPECT_LT(track.r, 200) << sw.path;
+    }
+    EXPECT_GT(knob.r, 230) << sw.path << ": " << knob.r << "," << knob.g << "," << knob.b;
+    EXPECT_GT(knob.g, 230) << sw.path;
+    EXPECT_GT(knob.b, 230) << sw.path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensRender,
+                         ::testing::Values(glm::ivec2(480, 800), glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)));
 
 }  // namespace

@@ -96,6 +96,20 @@ TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
   EXPECT_EQ(interstitials, 1) << "none after the doubled result";
   // Once a cycle: nothing before the first kick, one in each of the three.
   EXPECT_EQ(levelStartsPerCycle, (std::vector<int>{0, 1, 1, 1}));
+  // The doubled payout, and only it, plays the double-gold overlay: up at the payout, gone about
+  // two seconds later (rise, rest and sinking).
+  long long doubledAt = -1;
+  std::vector<long long> overlayShown, overlayHidden;
+  for (const auto& e : events) {
+    if (e["kind"] == "gold" && e["source"] == "double") doubledAt = e["frame"].get<long long>();
+    if (e["kind"] == "screen" && e["name"] == "UI_Surface")
+      (e["shown"].get<bool>() ? overlayShown : overlayHidden).push_back(e["frame"].get<long long>());
+  }
+  ASSERT_EQ(overlayShown.size(), 1u);
+  ASSERT_EQ(overlayHidden.size(), 1u);
+  EXPECT_GE(overlayShown[0], doubledAt);
+  EXPECT_LE(overlayShown[0], doubledAt + 2);
+  EXPECT_NEAR(static_cast<double>(overlayHidden[0] - overlayShown[0]), 120.0, 6.0);
   // The profile starts with 300; every later change of the gold is in the stream.
   long long later = 0;
   for (const auto& e : events)

@@ -107,6 +107,8 @@ class InterfaceScene : public RuntimeTest {
   }
 
   UI_UpgradeItem* Page(int i) { return panel->Page(i); }
+  // The folder holding the test's profile.db.
+  const std::filesystem::path& ProfileDir() const { return profileDir_; }
   void VideoReady(bool ready) { host->answers["internalIsVideoAdsReady"] = ready; }
   // Taps an object through the input, as a player's finger (or a script's click) does.
   void Tap(const char* name) {
