@@ -6,11 +6,15 @@
 set(LONGSHOT_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the browser build puts the page and its files")
 set_target_properties(longshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LONGSHOT_PAGE_DIR})
 
-set(LONGSHOT_HOST_ASSETS "" CACHE PATH "The generated data (ui/atlas.*, Sounds/) of a desktop build: <build>/assets")
-if(NOT EXISTS "${LONGSHOT_HOST_ASSETS}/ui/atlas.json" OR NOT EXISTS "${LONGSHOT_HOST_ASSETS}/Sounds/sounds.json")
-  message(FATAL_ERROR "LONGSHOT_HOST_ASSETS=${LONGSHOT_HOST_ASSETS} does not hold a desktop build's atlas and sounds "
-                      "(scripts/web builds them first)")
-endif()
+set(LONGSHOT_HOST_ASSETS "" CACHE PATH "The generated data (ui/atlas.*, Sounds/, Data/Credits.json) of a desktop build: <build>/assets")
+set(generated ${LONGSHOT_HOST_ASSETS}/ui/atlas.json ${LONGSHOT_HOST_ASSETS}/ui/atlas.png
+              ${LONGSHOT_HOST_ASSETS}/Sounds/sounds.json ${LONGSHOT_HOST_ASSETS}/Data/Credits.json)
+foreach(file ${generated})
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "LONGSHOT_HOST_ASSETS=${LONGSHOT_HOST_ASSETS} does not hold a desktop build's atlas, sounds "
+                        "and credits: no ${file} (scripts/web builds them first)")
+  endif()
+endforeach()
 
 set(web_dir ${LONGSHOT_SOURCE_ROOT}/web)
 target_sources(longshot PRIVATE ${LONGSHOT_SOURCE_ROOT}/cmake/web/no-processes.c)
@@ -45,8 +49,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env "NODE_PATH=$ENV{NODE_PATH}" ${Python3_EXECUTABLE}
           ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${data} ${packed_args} --exclude "*.svg"
           --js-output=${data}.js --no-node
-  DEPENDS ${authored} ${fonts} ${LONGSHOT_HOST_ASSETS}/ui/atlas.json ${LONGSHOT_HOST_ASSETS}/ui/atlas.png
-          ${LONGSHOT_HOST_ASSETS}/Sounds/sounds.json
+  DEPENDS ${authored} ${fonts} ${generated}
   COMMENT "Packing the game's data for the browser"
   VERBATIM)
 
