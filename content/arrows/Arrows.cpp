@@ -1,5 +1,11 @@
-// The arrow skins "Prefabs/Arrow/Arrow0" … "Arrow5": flat meshes on the ground in front of the
-// ball, pointing down the road; the child "arrowtra" turns with the sweep about the ball.
+// The arrow skins "Prefabs/Arrow/Arrow0" … "Arrow5": the game's timing cue, flat on the ground in
+// front of the ball and pointing down the road; the child "arrowtra" turns with the sweep about
+// the ball. Each is a bold filled shape in strong colours inside a dark outline, so it reads on
+// the grass and on every ground of the road, and long and wide enough that its angle shows at a
+// glance from the kicking camera's grazing view. It starts far enough ahead that it never
+// crosses the ball on screen, and where the kicker's legs stand in front of it, it shows through
+// them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -8,6 +14,7 @@
 
 #include "content/ContentRegistry.h"
 #include "content/arrows/ArrowContent.h"
+#include "content/camera/CameraRig.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -27,17 +34,60 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-// Lays an outline drawn in the xy plane (pointing +y) flat on the ground, pointing +z.
-std::shared_ptr<engine::Mesh> Flat(const std::vector<Vec2>& outline, Color color, float lift) {
-  auto mesh = engine::MeshBuilder::Extrude(outline, 0.04f, color);
-  engine::Mat4 m = glm::translate(engine::Mat4(1.0f), Vec3(0, lift, 0)) *
-                   glm::rotate(engine::Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-  mesh->Transform(m);
-  mesh->RecalculateBounds();
-  return mesh;
+// Sizes in metres, in the arrow's own plane: x to the right, y down the road.
+namespace shape {
+// Where the shapes begin and end ahead of the ball's centre. From the kicking camera, ground
+// closer than about 1.2 m ahead lies behind the ball on screen (the outline adds 0.16).
+constexpr float kStart = 1.45f;
+constexpr float kTip = 5.6f;
+// The dark outline round every part, and how high the parts lie above the grass.
+constexpr float kOutline = 0.16f;
+constexpr float kLift = 0.03f;
+constexpr float kThickness = 0.01f;
+// How much of the arrow shows through the kicker's legs where they stand in front of it.
+constexpr float kSeenThrough = 0.7f;
+}  // namespace shape
+
+const Color kInk = Color::Hex(0x1D2939);
+
+// A part: an outline drawn in the xy plane (pointing +y) and its colour.
+struct Part {
+  std::vector<Vec2> outline;
+  Color color;
+};
+
+// Twice the signed area (positive for counter-clockwise).
+float Area2(const std::vector<Vec2>& p) {
+  float a = 0.0f;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Vec2 u = p[i], v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return a;
 }
 
-// A chevron "^" with its tip at y = tip: half-width w, thickness t.
+// The outline grown outwards by `w` (mitred corners, the mitre held to 2.2 w at sharp tips).
+std::vector<Vec2> Grow(std::vector<Vec2> p, float w) {
+  if (Area2(p) < 0.0f) std::reverse(p.begin(), p.end());
+  const size_t n = p.size();
+  std::vector<Vec2> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 prev = p[(i + n - 1) % n], at = p[i], next = p[(i + 1) % n];
+    auto outward = [](Vec2 a, Vec2 b) {
+      const Vec2 e = glm::normalize(b - a);
+      return Vec2(e.y, -e.x);  // right of the edge: outside for a counter-clockwise outline
+    };
+    const Vec2 n1 = outward(prev, at), n2 = outward(at, next);
+    Vec2 bisector = n1 + n2;
+    const float len = glm::length(bisector);
+    bisector = len > 1e-4f ? bisector / len : n1;
+    const float cosHalf = std::max(glm::dot(bisector, n1), 1.0f / 2.2f);
+    out[i] = at + bisector * (w / cosHalf);
+  }
+  return out;
+}
+
+// A chevron "^" with its tip at y = tip: half-width w, arms t thick (along y).
 std::vector<Vec2> Chevron(float tip, float w, float t) {
   return {Vec2(0, tip),     Vec2(-w, tip - w),    Vec2(-w, tip - w - t),
           Vec2(0, tip - t), Vec2(w, tip - w - t), Vec2(w, tip - w)};
@@ -50,66 +100,110 @@ std::vector<Vec2> Arrow(float start, float length, float headWidth, float headLe
           Vec2(shaftWidth, start), Vec2(shaftWidth, neck), Vec2(headWidth, neck)};
 }
 
-// A flame: an arrow whose tail licks back in three tongues.
-std::vector<Vec2> Flame(float start, float length) {
-  const float neck = length - 0.9f;
-  return {Vec2(0, length),           Vec2(-0.65f, neck), Vec2(-0.3f, neck),        Vec2(-0.42f, start + 0.35f),
-          Vec2(-0.2f, start + 0.7f), Vec2(0, start),     Vec2(0.2f, start + 0.7f), Vec2(0.42f, start + 0.35f),
-          Vec2(0.3f, neck),          Vec2(0.65f, neck)};
+// A flame: an arrow head whose tail licks back in three tongues.
+std::vector<Vec2> Flame(float start, float length, float width, float scale) {
+  const float neck = length - 1.6f * scale;
+  const float s = scale;
+  return {Vec2(0, length),
+          Vec2(-width, neck),
+          Vec2(-0.5f * width, neck + 0.1f * s),
+          Vec2(-0.72f * width, start + 0.7f * s),
+          Vec2(-0.3f * width, start + 1.2f * s),
+          Vec2(0, start),
+          Vec2(0.3f * width, start + 1.2f * s),
+          Vec2(0.72f * width, start + 0.7f * s),
+          Vec2(0.5f * width, neck + 0.1f * s),
+          Vec2(width, neck)};
 }
 
-std::vector<std::shared_ptr<engine::Mesh>> SkinMeshes(int index) {
-  constexpr float lift = 0.03f;
-  const float start = 0.55f;  // in front of the ball
-  std::vector<std::shared_ptr<engine::Mesh>> parts;
+// A rounded dash along the arrow's axis, from y0 to y1.
+std::vector<Vec2> Dash(float y0, float y1, float w) {
+  return {Vec2(-w, y0), Vec2(w, y0), Vec2(w, y1), Vec2(0, y1 + w * 0.8f), Vec2(-w, y1)};
+}
+
+// Every part of skin `index`, outline parts first so the fills lie on them.
+std::vector<Part> SkinParts(int index) {
+  using namespace shape;
+  std::vector<Part> fills;
   switch (index) {
-    case 0:  // white chevron with a dotted lead
-      parts.push_back(Flat(Chevron(3.2f, 0.75f, 0.42f), Color::Hex(0xF4F4F4), lift));
-      for (int i = 0; i < 3; ++i) {
-        const float y = start + 0.5f * static_cast<float>(i);
-        parts.push_back(Flat({Vec2(-0.1f, y), Vec2(0.1f, y), Vec2(0.1f, y + 0.25f), Vec2(-0.1f, y + 0.25f)},
-                             Color::Hex(0xF4F4F4, 0.8f), lift));
-      }
-      break;
-    case 1:  // double yellow chevron
-      parts.push_back(Flat(Chevron(3.3f, 0.8f, 0.36f), Color::Hex(0xFFE14D), lift));
-      parts.push_back(Flat(Chevron(2.5f, 0.8f, 0.36f), Color::Hex(0xFFC93C), lift));
-      break;
-    case 2: {  // flame: red tail, orange body, yellow tip
-      parts.push_back(Flat(Flame(start, 3.3f), Color::Hex(0xE84A4A), lift));
-      parts.push_back(Flat(Arrow(start + 0.9f, 3.1f, 0.42f, 0.7f, 0.16f), Color::Hex(0xFF8A1F), lift + 0.01f));
-      parts.push_back(Flat(Chevron(3.0f, 0.3f, 0.22f), Color::Hex(0xFFE14D), lift + 0.02f));
+    case 0: {  // bold orange chevron with a dashed lead (an orange light enough to read on asphalt)
+      const Color orange = Color::Hex(0xFF9F1A);
+      fills.push_back({Chevron(kTip, 1.35f, 0.95f), orange});
+      fills.push_back({Dash(kStart, kStart + 0.55f, 0.22f), orange});
+      fills.push_back({Dash(kStart + 1.05f, kStart + 1.6f, 0.22f), orange});
       break;
     }
-    case 3:  // neon cyan: a bright core in a darker rim
-      parts.push_back(Flat(Arrow(start, 3.3f, 0.78f, 0.95f, 0.26f), Color::Hex(0x0A7FA0), lift));
-      parts.push_back(Flat(Arrow(start + 0.12f, 3.1f, 0.55f, 0.7f, 0.12f), Color::Hex(0x4FF8FF), lift + 0.01f));
+    case 1:  // double yellow chevron
+      fills.push_back({Chevron(kTip, 1.3f, 0.8f), Color::Hex(0xFFE14D)});
+      fills.push_back({Chevron(kTip - 1.65f, 1.3f, 0.8f), Color::Hex(0xFFC93C)});
+      break;
+    case 2:  // flame: red tongues, an orange body, a yellow core
+      fills.push_back({Flame(kStart, kTip, 1.3f, 1.0f), Color::Hex(0xE8322C)});
+      fills.push_back({Flame(kStart + 0.55f, kTip - 0.35f, 0.85f, 0.75f), Color::Hex(0xFF8A1F)});
+      fills.push_back({Flame(kStart + 1.25f, kTip - 0.8f, 0.42f, 0.45f), Color::Hex(0xFFE14D)});
+      break;
+    case 3:  // neon cyan: a bright core in a deeper rim
+      fills.push_back({Arrow(kStart, kTip, 1.3f, 1.7f, 0.42f), Color::Hex(0x00B8D9)});
+      fills.push_back({Arrow(kStart + 0.22f, kTip - 0.4f, 0.78f, 1.05f, 0.2f), Color::Hex(0x7DFBFF)});
       break;
     case 4:  // gold with a coin-rim edge
-      parts.push_back(Flat(Arrow(start, 3.3f, 0.8f, 1.0f, 0.3f), Color::Hex(0xE39B17), lift));
-      parts.push_back(Flat(Arrow(start + 0.1f, 3.12f, 0.6f, 0.78f, 0.2f), Color::Hex(0xFFC93C), lift + 0.01f));
+      fills.push_back({Arrow(kStart, kTip, 1.3f, 1.7f, 0.45f), Color::Hex(0xE39B17)});
+      fills.push_back({Arrow(kStart + 0.2f, kTip - 0.35f, 0.85f, 1.1f, 0.26f), Color::Hex(0xFFC93C)});
       break;
-    default: {  // rainbow chevrons
-      static const std::array<uint32_t, 6> bow = {0xE84A4A, 0xFF8A1F, 0xFFE14D, 0x38C95A, 0x2F6FE8, 0x9B59D6};
+    default: {  // rainbow chevrons, red at the tip
+      static const std::array<uint32_t, 6> bow = {0xE8322C, 0xFF8A1F, 0xFFE14D, 0x38C95A, 0x2F6FE8, 0x9B59D6};
       for (int i = 0; i < 6; ++i)
-        parts.push_back(Flat(Chevron(1.2f + 0.42f * static_cast<float>(i), 0.72f, 0.3f),
-                             Color::Hex(bow[static_cast<size_t>(5 - i)]), lift));
+        fills.push_back(
+            {Chevron(kTip - 0.6f * static_cast<float>(i), 1.1f, 0.45f), Color::Hex(bow[static_cast<size_t>(i)])});
       break;
     }
   }
+  std::vector<Part> parts;
+  for (const Part& f : fills) parts.push_back({Grow(f.outline, kOutline), kInk});
+  parts.insert(parts.end(), fills.begin(), fills.end());
   return parts;
+}
+
+// Lays a part flat on the ground (its outline's +y pointing down the road, +z), facing up.
+std::shared_ptr<engine::Mesh> Flat(const Part& part, float lift) {
+  auto mesh = engine::MeshBuilder::Extrude(part.outline, shape::kThickness, part.color);
+  engine::Mat4 m = glm::translate(engine::Mat4(1.0f), Vec3(0, lift, 0)) *
+                   glm::rotate(engine::Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
+  mesh->Transform(m);
+  mesh->RecalculateBounds();
+  return mesh;
 }
 
 std::shared_ptr<engine::Mesh> SkinMesh(int index) {
   static std::array<std::shared_ptr<engine::Mesh>, kArrowSkinCount> cache;
   auto& slot = cache[static_cast<size_t>(index)];
   if (slot) return slot;
-  std::vector<std::shared_ptr<engine::Mesh>> parts = SkinMeshes(index);
+  std::vector<std::shared_ptr<engine::Mesh>> meshes;
+  const std::vector<Part> parts = SkinParts(index);
+  // Later parts a little higher, so each fill lies on its outline.
+  for (size_t i = 0; i < parts.size(); ++i)
+    meshes.push_back(Flat(parts[i], shape::kLift + 0.005f * static_cast<float>(i)));
   std::vector<engine::MeshBuilder::Part> merge;
-  for (const auto& p : parts) merge.push_back({p.get(), engine::Mat4(1.0f), Color::White()});
+  for (const auto& m : meshes) merge.push_back({m.get(), engine::Mat4(1.0f), Color::White()});
   slot = engine::MeshBuilder::Merge(merge);
   slot->name = "Arrow" + std::to_string(index);
   return slot;
+}
+
+// Unlit, so the colours are the same whatever the sun. The first pass draws, faded, what the
+// kicker's legs hide of the arrow (before the arrow is there to hide itself), then the arrow
+// draws where nothing stands in front of it: it reads whole and still lies behind the legs.
+std::vector<std::shared_ptr<engine::Material>> SkinMaterials(int index) {
+  auto through = engine::Material::Create("Unlit/Transparent");
+  through->name = "Arrow" + std::to_string(index) + " behind";
+  through->SetColor("_Color", Color(1.0f, 1.0f, 1.0f, shape::kSeenThrough));
+  through->SetRenderQueue(engine::RenderQueue::Geometry + 1);
+  through->depthTest = engine::DepthTest::Greater;
+  through->depthWrite = false;
+  auto solid = engine::Material::Create("Unlit/Color");
+  solid->name = "Arrow" + std::to_string(index);
+  solid->SetRenderQueue(engine::RenderQueue::OpaqueLast);
+  return {through, solid};
 }
 
 // An upward arrow standing in the xy plane, for the hint arrows.
@@ -124,6 +218,14 @@ std::shared_ptr<engine::Mesh> HintMesh() {
 
 }  // namespace
 
+std::vector<engine::Color> ArrowSkinColours(int index) {
+  std::vector<engine::Color> colours;
+  if (index < 0 || index >= kArrowSkinCount) return colours;
+  for (const Part& p : SkinParts(index))
+    if (std::find(colours.begin(), colours.end(), p.color) == colours.end()) colours.push_back(p.color);
+  return colours;
+}
+
 engine::GameObject* BuildArrowSkin(int index, engine::GameObject* parent) {
   if (index < 0 || index >= kArrowSkinCount) return nullptr;
   engine::BuildScope scope;
@@ -131,9 +233,9 @@ engine::GameObject* BuildArrowSkin(int index, engine::GameObject* parent) {
   engine::GameObject* turning = engine::GameObject::Create("arrowtra", root);
   auto* renderer = turning->AddComponent<engine::MeshRenderer>();
   renderer->SetMesh(SkinMesh(index));
-  auto material = engine::Material::Create(index == 3 ? "Unlit/Color" : "Lit/VertexColor");
-  material->name = "Arrow" + std::to_string(index);
-  renderer->SetSharedMaterial(material);
+  renderer->SetSharedMaterials(SkinMaterials(index));
+  // Drawn by the camera that draws the kicker, after it.
+  root->SetLayerRecursive(CameraLayers::Character);
   root->AddComponent<ArrowItem>()->arrowtra.Reset(turning);
   return root;
 }

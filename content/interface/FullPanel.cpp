@@ -7,6 +7,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "game/screens/UIPanelFit.h"
+#include "game/screens/UI_ChoicePopup.h"
 
 namespace content::interface {
 
@@ -32,6 +33,18 @@ constexpr float kBackTime = 0.3f;
 constexpr float kListWidth = 424.0f;
 constexpr float kListTop = 14.0f;
 constexpr float kListBottom = 14.0f;
+// The reminder badge on an entry button's top right corner.
+constexpr SpriteLayout kBadge{.sprite = "badge", .size = {30, 30}, .depth = 6};
+constexpr Vec2 kBadgeAt{26.0f, 26.0f};
+constexpr float kBadgePulse = 1.15f;
+constexpr float kBadgePulsePeriod = 0.8f;
+// The "NEW" tag of a cell.
+constexpr SpriteLayout kNew{.sprite = "new_tag", .size = {46, 22}, .depth = 8, .type = UISprite::Type::Sliced};
+constexpr LabelLayout kNewText{.fontSize = 13, .size = {42, 16}, .depth = 9, .at = {0.0f, 1.0f}};
+// A locked cell's veil: a grey wash that takes most of the picture's colour away.
+constexpr Vec4 kVeil{0.62f, 0.65f, 0.7f, 0.62f};
+constexpr float kNewPulse = 1.12f;
+constexpr float kNewPulsePeriod = 0.9f;
 }  // namespace layout
 
 // A white card under `parent` sized and placed by a UIPanelFit.
@@ -60,6 +73,49 @@ void Pulse(GameObject* go, float to, float period) {
   pulse->duration = period * 0.5f;
   pulse->method = UITweener::Method::EaseInOut;
   pulse->style = UITweener::Style::PingPong;
+}
+
+GameObject* EntryBadge(GameObject* root, const char* button, const char* name) {
+  GameObject* entry = FindUnder(root, button);
+  if (!entry) return nullptr;
+  GameObject* badge = Node(name, entry, layout::kBadgeAt);
+  Sprite(badge, "badge", layout::kBadge);
+  Pulse(badge, layout::kBadgePulse, layout::kBadgePulsePeriod);
+  badge->SetActive(false);
+  return badge;
+}
+
+CellParts BuildCell(GameObject* cell, const CellLayout& l) {
+  CellParts parts;
+  Sprite(cell, "base", l.base);
+  parts.bg = Sprite(cell, "BgSp", l.bg);
+  parts.icon = Sprite(cell, "IconSp", l.icon);
+  parts.right = Node("RightBg", cell, l.targetAt);
+  Sprite(parts.right, "back", l.targetBack);
+  parts.lock = Node("LockSp", cell);
+  Sprite(parts.lock, "veil", l.veil)->color = layout::kVeil;
+  Sprite(parts.lock, "lock", l.lock);
+  parts.fresh = Node("NewFlag", cell, l.newAt);
+  Pulse(parts.fresh, layout::kNewPulse, layout::kNewPulsePeriod);
+  Sprite(parts.fresh, "tag", layout::kNew);
+  Label(parts.fresh, "text", "NEW", layout::kNewText);
+  cell->AddComponent<engine::ui::UICollider>()->SetBox(
+      Vec2(0.0f), Vec2(static_cast<float>(l.base.size.w), static_cast<float>(l.base.size.h)));
+  return parts;
+}
+
+GameObject* WireChoiceScreen(UI_ChoicePopup& screen, const FullPanelParts& parts, GameObject* root, const char* entry,
+                             std::initializer_list<const char*> others) {
+  for (const char* other : others)
+    if (GameObject* button = FindUnder(root, other))
+      if (auto* slide = button->GetComponent<engine::ui::TweenPosition>()) screen.otherEntryTweens.emplace_back(slide);
+  screen.backBtn.Reset(parts.backSprite);
+  screen.BigbackButton.Reset(parts.catcher);
+  screen.scrollView.Reset(parts.scroll);
+  screen.parGrid.Reset(parts.grid);
+  screen.popup_anima.Reset(parts.popupTween);
+  screen.Back_anima.Reset(parts.backTween);
+  return FindUnder(root, entry);
 }
 
 FullPanelParts BuildFullPanel(GameObject* root, const FullPanelLayout& l) {

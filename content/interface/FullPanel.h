@@ -17,6 +17,7 @@ class UIScrollView;
 class UISprite;
 }  // namespace engine::ui
 class UIPanelFit;
+class UI_ChoicePopup;
 
 namespace content::interface {
 
@@ -63,5 +64,34 @@ GameObject* FindUnder(GameObject* root, const std::string& name);
 
 // A pulsing scale on `go` (claim buttons, badges): 1 → `to` and back, for ever.
 void Pulse(GameObject* go, float to, float period);
+
+// The pulsing reminder badge `name` on the entry button named `button` (found under `root`),
+// hidden; nullptr without that button.
+GameObject* EntryBadge(GameObject* root, const char* button, const char* name);
+
+// The parts a grid cell of the character and arrow screens has, under `cell`: a base card, the
+// background `BgSp` above it, the picture `IconSp`, the holder `RightBg` of the unlock condition
+// (with its dark backing), the lock `LockSp` with the grey veil `veil` that greys a locked cell's
+// picture, and the pulsing "NEW" tag `NewFlag`; the cell takes the taps over its base. The veil
+// lies above the picture and below the condition.
+struct CellLayout {
+  SpriteLayout base, bg, icon, veil;
+  Vec2 targetAt{0.0f};
+  SpriteLayout targetBack, lock;
+  Vec2 newAt{0.0f};
+};
+struct CellParts {
+  engine::ui::UISprite* bg = nullptr;
+  engine::ui::UISprite* icon = nullptr;
+  GameObject* right = nullptr;
+  GameObject* lock = nullptr;
+  GameObject* fresh = nullptr;
+};
+CellParts BuildCell(GameObject* cell, const CellLayout& layout);
+
+// Hands a choice screen the frame's parts and the other entry buttons' slides; returns the
+// screen's own entry button (nullptr without it).
+GameObject* WireChoiceScreen(UI_ChoicePopup& screen, const FullPanelParts& parts, GameObject* root, const char* entry,
+                             std::initializer_list<const char*> others);
 
 }  // namespace content::interface

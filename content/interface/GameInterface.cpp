@@ -11,6 +11,8 @@
 #include "game/flow/UI_Loading.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Arrow.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_Credits.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Effect.h"
@@ -41,6 +43,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   UI_Guide* guide = BuildGuide(uiRoot);
   BuildPortraits(uiRoot);
   UI_Mission* mission = BuildMissionScreen(uiRoot);
+  UI_Character* character = BuildCharacterScreen(uiRoot);
+  UI_Arrow* arrow = BuildArrowScreen(uiRoot);
   UI_Setting* setting = BuildSettingsDialog(uiRoot);
   UI_Credits* credits = BuildCreditsDialog(uiRoot);
   UI_Rate* rate = BuildRateDialog(uiRoot);
@@ -62,6 +66,8 @@ engine::GameObject* BuildGameInterface(engine::GameObject* uiRoot) {
   manager->ui_Quit.Reset(quit);
   manager->ui_Surface.Reset(surface);
   manager->ui_mission.Reset(mission);
+  manager->ui_character.Reset(character);
+  manager->ui_arrow.Reset(arrow);
   manager->UILightObj.Reset(hint);
   // The scene's loading screen stands beside the screens under the same root.
   if (engine::Transform* loading = uiRoot->transform().Find("UI_Loading"))

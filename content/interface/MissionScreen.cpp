@@ -87,9 +87,6 @@ constexpr LabelLayout kReward{.fontSize = 24, .size = {104, 30}, .depth = 5, .at
 constexpr SpriteLayout kCheck{.sprite = "check", .size = {40, 40}, .depth = 5, .at = {0.0f, 6.0f}};
 constexpr LabelLayout kDone{.fontSize = 15, .size = {96, 18}, .depth = 5, .at = {0.0f, -24.0f}};
 
-// The badge on the entry button.
-constexpr SpriteLayout kBadge{.sprite = "badge", .size = {30, 30}, .depth = 6, .at = {26.0f, 26.0f}};
-
 // The celebration, over everything but the reward icons.
 constexpr int kCelebrationDepth = 40;
 constexpr float kCelebrationFade = 0.25f;
@@ -228,15 +225,7 @@ UI_Mission* BuildMissionScreen(GameObject* root) {
 
   // The entry button's badge.
   GameObject* entry = FindUnder(root, "missionButton");
-  GameObject* badge = nullptr;
-  if (entry) {
-    badge = Node("MissionRemindFlag", entry, layout::kBadge.at);
-    SpriteLayout dot = layout::kBadge;
-    dot.at = Vec2(0.0f);
-    Sprite(badge, "badge", dot);
-    Pulse(badge, 1.15f, 0.8f);
-    badge->SetActive(false);
-  }
+  GameObject* badge = EntryBadge(root, "missionButton", "MissionRemindFlag");
 
   auto* screen = parts.holder->AddComponent<UI_Mission>();
   if (entry) {

@@ -35,8 +35,8 @@ constexpr float kCharacterTurn = 200.0f;
 constexpr const char* kPose = "Idle";
 constexpr float kPoseTime = 0.4f;
 // An arrow skin: stood up so it points up the picture, framed round its length.
-constexpr float kArrowCentre = 1.9f;
-constexpr float kArrowRadius = 1.75f;
+constexpr float kArrowCentre = 3.5f;
+constexpr float kArrowRadius = 2.45f;
 }  // namespace layout
 
 // Character `index` in its idle pose under a studio stand whose origin is the picture's centre.

@@ -18,6 +18,8 @@ class UI_Setting;
 class UI_Surface;
 class UI_Upgrade;
 class UI_Mission;
+class UI_Character;
+class UI_Arrow;
 class UIPortraits;
 
 namespace content::interface {
@@ -58,5 +60,13 @@ UIPortraits* BuildPortraits(engine::GameObject* root);
 UI_Mission* BuildMissionScreen(engine::GameObject* root);
 // One line of the mission list, also the template "Interface/MissionLine" (MissionScreen.cpp).
 engine::GameObject* BuildMissionLine(engine::GameObject* parent);
+// The character screen with its corner button's dot (CharacterScreen.cpp), after the entry buttons.
+UI_Character* BuildCharacterScreen(engine::GameObject* root);
+// One cell of its grid, also the template "Interface/CharacterItem" (CharacterScreen.cpp).
+engine::GameObject* BuildCharacterItem(engine::GameObject* parent);
+// The arrow screen with its corner button's dot (ArrowScreen.cpp), after the entry buttons.
+UI_Arrow* BuildArrowScreen(engine::GameObject* root);
+// One cell of its grid, also the template "Interface/ArrowItem" (ArrowScreen.cpp).
+engine::GameObject* BuildArrowItem(engine::GameObject* parent);
 
 }  // namespace content::interface

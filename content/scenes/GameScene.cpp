@@ -8,7 +8,7 @@
 #include "content/course/Course.h"
 #include "content/effects/EffectsRig.h"
 #include "content/interface/GameInterface.h"
-#include "content/interface/LoadingBar.h"
+#include "content/interface/TitleScreen.h"
 #include "content/scenes/KickAssembly.h"
 #include "content/scenes/SceneParts.h"
 #include "content/sound/SoundRig.h"
@@ -62,12 +62,13 @@ void BuildGameScene(engine::Scene& scene) {
   controller->SwingTra = &swing->transform();
   content::BuildHintArrows(world);
 
-  // The interface: the loading screen first, so the screen manager finds and shows it.
+  // The interface: the loading screen first, so the screen manager finds and shows it. It is the
+  // start scene's title screen, so the bar runs on where the start scene left it.
   auto* ui = content::BuildInterfaceRoot();
   auto* loadingObject = GameObject::Create("UI_Loading", ui);
   loadingObject->SetLayer(9);
   auto* loading = loadingObject->AddComponent<UI_Loading>();
-  loading->slider.Reset(content::BuildLoadingBar(loadingObject, "slider", 640.0f));
+  loading->slider.Reset(content::BuildTitleScreen(loadingObject, false));
   loading->enable();
   content::BuildGameInterface(ui);
 }

@@ -1,17 +1,21 @@
-// The start scene (build index 0): the start-up and its progress bar over the sky.
+// The start scene (build index 0): the title screen with its progress bar, the start-up that
+// paces it, and the host bridge, there from the first frame so the host's splash is polled.
 #include "content/ContentRegistry.h"
-#include "content/interface/LoadingBar.h"
+#include "content/interface/TitleScreen.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
 #include "game/flow/GameInitiate.h"
+#include "game/host/Platform.h"
 
 namespace {
 
 void BuildStartScene(engine::Scene& scene) {
+  // The bridge lives on across scenes; a second start scene's one gives way to the first.
+  engine::GameObject::Create("Platform", scene)->AddComponent<Platform>();
+
   auto* cameraObject = engine::GameObject::Create("Main Camera", scene);
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -19,16 +23,7 @@ void BuildStartScene(engine::Scene& scene) {
   content::BuildLighting();
 
   auto* ui = content::BuildInterfaceRoot();
-  auto* title = engine::GameObject::Create("Title", ui);
-  title->SetLayer(9);
-  title->transform().SetLocalPosition({0.0f, 150.0f, 0.0f});
-  auto* label = title->AddComponent<engine::ui::UILabel>();
-  label->SetText("LONGSHOT");
-  label->SetFontSize(64);
-  label->SetSize(440, 90);
-  label->effect = engine::ui::UILabel::Effect::Outline;
-  label->depth = 5;
-  auto* bar = content::BuildLoadingBar(ui, "slider", 640.0f);
+  engine::ui::UIProgressBar* bar = content::BuildTitleScreen(ui, true);
 
   auto* start = engine::GameObject::Create("GameInitiate", scene);
   start->AddComponent<GameInitiate>()->slider.Reset(bar);

@@ -19,10 +19,36 @@ std::string FieldText(const nlohmann::json& value) {
 }  // namespace
 
 ScriptDriver::ScriptDriver(Script script, std::string name, Runtime& runtime, Hooks hooks)
-    : script_(std::move(script)), name_(std::move(name)), runtime_(runtime), hooks_(std::move(hooks)) {}
+    : script_(std::move(script)), name_(std::move(name)), runtime_(runtime), hooks_(std::move(hooks)) {
+  // A script that starts with an `until` watches from the first frame.
+  watched_ = NextUntil(0);
+  listener_ = EventStream::OnEvent().Add([this](const nlohmann::json& e) {
+    if (watched_ == kNone) return;
+    const ScriptCommand& c = script_.Commands()[watched_];
+    if (e.value("kind", "") != c.text) return;
+    if (c.value) {
+      const std::string field = Script::MainField(c.text);
+      if (!e.contains(field) || FieldText(e[field]) != *c.value) return;
+    }
+    // This event is the watched one's; an `until` right after it watches from here on.
+    lastMatched_ = watched_;
+    watched_ = NextUntil(watched_ + 1);
+  });
+}
 
 ScriptDriver::~ScriptDriver() {
-  if (untilListener_) EventStream::OnEvent().Remove(untilListener_);
+  EventStream::OnEvent().Remove(listener_);
+}
+
+size_t ScriptDriver::NextUntil(size_t from) const {
+  using K = ScriptCommand::Kind;
+  const std::vector<ScriptCommand>& commands = script_.Commands();
+  for (size_t i = from; i < commands.size(); ++i) {
+    const K kind = commands[i].kind;
+    if (kind == K::Until) return i;
+    if (kind != K::Wait && kind != K::Frames && kind != K::Screenshot) return kNone;
+  }
+  return kNone;
 }
 
 void ScriptDriver::Fail(const ScriptCommand& c, const std::string& what) {
@@ -61,23 +87,25 @@ void ScriptDriver::BeforeFrame() {
     return;
   }
   if (untilActive_) {
-    if (!untilMatched_) {
+    const size_t waiting = pc_ - 1;
+    if (lastMatched_ == kNone || lastMatched_ < waiting) {
       if (Time::FrameCount() >= untilDeadline_) {
-        const ScriptCommand& c = script_.Commands()[pc_ - 1];
+        const ScriptCommand& c = script_.Commands()[waiting];
         Fail(c, "timed out waiting for " + c.text + (c.value ? " " + *c.value : std::string()));
       }
       return;
     }
     untilActive_ = false;
-    EventStream::OnEvent().Remove(untilListener_);
-    untilListener_ = 0;
   }
-  // A back or focus event fed in this turn reaches the game with the coming frame; a clock move
-  // written after it waits for that frame, so the game sees them in the order written.
-  bool inputAwaitsFrame = false;
   while (pc_ < script_.Commands().size()) {
-    const ScriptCommand& c = script_.Commands()[pc_++];
+    const size_t index = pc_++;
+    const ScriptCommand& c = script_.Commands()[index];
     using K = ScriptCommand::Kind;
+    // What this command sets off is what an `until` after it waits for.
+    if (c.kind != K::Wait && c.kind != K::Frames && c.kind != K::Screenshot && c.kind != K::Until)
+      if (const size_t next = NextUntil(index + 1); next != kNone) watched_ = next;
+    // Input reaches the game with the coming frame: each input command ends the turn, so whatever
+    // is written after it happens after the game has seen it.
     switch (c.kind) {
       case K::Wait:
       case K::Frames:
@@ -91,8 +119,8 @@ void ScriptDriver::BeforeFrame() {
                     c.hasPosition ? glm::vec2(c.x, c.y) : glm::vec2(240, 400));
         pendingRelease_ = true;
         return;
-      case K::Press: FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), {c.x, c.y}); break;
-      case K::Release: FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_); break;
+      case K::Press: FeedPointer(static_cast<int>(InputEvent::Kind::PointerDown), {c.x, c.y}); return;
+      case K::Release: FeedPointer(static_cast<int>(InputEvent::Kind::PointerUp), lastPointer_); return;
       case K::Drag:
         dragFrom_ = {c.x, c.y};
         dragTo_ = {c.x2, c.y2};
@@ -110,40 +138,20 @@ void ScriptDriver::BeforeFrame() {
         pendingRelease_ = true;
         return;
       }
-      case K::Back:
-        runtime_.GetInput().Feed({InputEvent::Kind::Back, {}});
-        inputAwaitsFrame = true;
-        break;
-      case K::FocusLost:
-        runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}});
-        inputAwaitsFrame = true;
-        break;
-      case K::FocusGained:
-        runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}});
-        inputAwaitsFrame = true;
-        break;
+      case K::Back: runtime_.GetInput().Feed({InputEvent::Kind::Back, {}}); return;
+      case K::FocusLost: runtime_.GetInput().Feed({InputEvent::Kind::FocusLost, {}}); return;
+      case K::FocusGained: runtime_.GetInput().Feed({InputEvent::Kind::FocusGained, {}}); return;
       case K::Clock:
-        if (inputAwaitsFrame) {
-          --pc_;
-          return;
-        }
         Clock::Advance(c.seconds);
         if (hooks_.clockMoved) hooks_.clockMoved(c.seconds);
         break;
-      case K::Until: {
+      case K::Until:
+        // Matched already, by an event of the command before it: go straight on.
+        if (lastMatched_ != kNone && lastMatched_ >= index) break;
+        watched_ = index;
         untilActive_ = true;
-        untilMatched_ = false;
         untilDeadline_ = Time::FrameCount() + static_cast<long long>(std::ceil(c.timeout * 60.0));
-        const std::string kind = c.text;
-        const std::optional<std::string> value = c.value;
-        const std::string field = Script::MainField(kind);
-        untilListener_ = EventStream::OnEvent().Add([this, kind, value, field](const nlohmann::json& e) {
-          if (untilMatched_ || e.value("kind", "") != kind) return;
-          if (value && (!e.contains(field) || FieldText(e[field]) != *value)) return;
-          untilMatched_ = true;
-        });
         return;
-      }
       case K::Screenshot:
         if (!hooks_.screenshot) {
           Log::Warn("script " + name_ + ":" + std::to_string(c.line) + ": screenshot needs a window; skipped");

@@ -10,6 +10,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "game/ball/ArrowItem.h"
+#include "game/ball/Ball.h"
+#include "game/character/PlayerController.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameController.h"
 #include "game/host/MyAnalytics.h"
@@ -21,6 +23,20 @@
 #include "game/shared/UICurve.h"
 
 namespace {
+// What the kick is made with: the ball, and the character whose skin is shown.
+int BallInPlay() {
+  if (const Ball* ball = engine::Service<Ball>()) return ball->CurBallID;
+  return PlayerPrefsManager::CurBall();
+}
+int CharacterInPlay() {
+  if (const PlayerController* player = PlayerController::Instance()) {
+    const auto& names = GameDefine::PlayerModelName;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (player->CheckSkinName(names[i])) return static_cast<int>(i);
+  }
+  return PlayerPrefsManager::GetCurCharacter();
+}
+
 const char* EvaluationName(EularEvaluation e) {
   switch (e) {
     case EularEvaluation::Perfect: return "Perfect";
@@ -139,7 +155,13 @@ bool SwingController::InputTest() {
   engine::EventStream::Emit("state", {{"state", GameStateName(GameController::gameState)}});
   if (!EvaluateHandler.Empty()) {
     const EularEvaluation evaluation = GetInputEvaluate();
-    engine::EventStream::Emit("kick", {{"evaluation", EvaluationName(evaluation)}, {"yaw", CureularAngel.y}});
+    engine::EventStream::Emit("kick", {
+                                          {"evaluation", EvaluationName(evaluation)},
+                                          {"yaw", CureularAngel.y},
+                                          {"ball", BallInPlay()},
+                                          {"character", CharacterInPlay()},
+                                          {"arrow", CurArrowIndex},
+                                      });
     EvaluateHandler.Invoke(evaluation);
     InputHandler.Invoke();
     MyAnalytics::swing_angle(static_cast<float>(static_cast<int>(CureularAngel.y)));

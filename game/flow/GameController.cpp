@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -199,6 +198,8 @@ bool GameController::CheckCanUnlock() {
 }
 
 void GameController::UnlockBall() {
+  // Every ball but the last is unlocked silently, the last one with its celebration. The profile
+  // raises the `unlock` event when each is stored.
   if (unLockBallIdQueue.empty()) return;
   while (unLockBallIdQueue.size() > 1) {
     const int n = unLockBallIdQueue.front();
@@ -207,7 +208,6 @@ void GameController::UnlockBall() {
       balls->UnlockBallsWithOutEffect(n);
     else
       PlayerPrefsManager::SetHasBall(n, true);
-    engine::EventStream::Emit("unlock", {{"ball", n}});
   }
   const int last = unLockBallIdQueue.front();
   unLockBallIdQueue.pop_front();
@@ -216,7 +216,6 @@ void GameController::UnlockBall() {
     balls->UnlockBalls(last);
   else
     PlayerPrefsManager::SetHasBall(last, true);  // no ball screen: store the unlock at once
-  engine::EventStream::Emit("unlock", {{"ball", last}});
   // The ball screen opens the waiting upgrade tutorial when it closes; without one it opens now.
   if (!balls) ShowGuildUpgrad();
 }

@@ -7,8 +7,9 @@ namespace engine::ui {
 class UIProgressBar;
 }
 
-// The game scene's loading screen: carries the start scene's progress figure on to 100, then
-// hides, starts the music (GameSound) and shows the banner once the upgrade tutorial is done.
+// The game scene's loading screen: covers the scene while it carries the start scene's progress
+// figure on to 100, then hides, starts the music (GameSound) and shows the banner once the upgrade
+// tutorial is done. Showing and hiding are `screen` events (name UI_Loading, shown).
 class UI_Loading : public engine::Component {
  public:
   // The values of the static fields, one set per runtime: the figure lives as long as the world,

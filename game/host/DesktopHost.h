@@ -20,7 +20,7 @@ struct DesktopHostSettings {
   double interstitialInterval = 60.0;   // at most one interstitial this often
   double interstitialCloseAfter = 2.0;  // its close control appears after this long
   double interstitialLength = 5.0;      // an unattended interstitial closes itself after this long
-  double splashSeconds = 1.0;           // the launch splash
+  double splashSeconds = 0.3;           // the launch splash, a flash before the game's title
   double toastShort = 2.0;
   double toastLong = 3.5;
   float bannerHeight = 50.0f;  // virtual units at the bottom of the screen

@@ -193,8 +193,22 @@ void PlayerPrefsManager::SetCurBall(int value) {
 
 // --- characters and arrows ----------------------------------------------------------------------
 
+namespace {
+
+// A stored choice outside its list (a hand-edited or damaged profile): the first entry is used,
+// and stored, so the log says so once.
+int ChoiceInRange(const char* key, int count, const char* what) {
+  const int stored = PlayerPrefs::GetInt(key, 0);
+  if (stored >= 0 && stored < count) return stored;
+  engine::Log::Warn(fmt::format("{} {} is out of range (0 to {}); the first {} is used", key, stored, count - 1, what));
+  PlayerPrefs::SetInt(key, 0);
+  return 0;
+}
+
+}  // namespace
+
 int PlayerPrefsManager::GetCurCharacter() {
-  return PlayerPrefs::GetInt("CurCharacter", 0);
+  return ChoiceInRange("CurCharacter", static_cast<int>(GameDefine::PlayerModelName.size()), "character");
 }
 void PlayerPrefsManager::SetCurCharacter(int value) {
   PlayerPrefs::SetInt("CurCharacter", value);
@@ -202,7 +216,12 @@ void PlayerPrefsManager::SetCurCharacter(int value) {
 
 int PlayerPrefsManager::GetCharacterState(std::string_view id) {
   if (id == "1") return 2;
-  return PlayerPrefs::GetInt(Key("CharacterState", id), 0);
+  const std::string key = Key("CharacterState", id);
+  const int state = PlayerPrefs::GetInt(key, 0);
+  if (state >= 0 && state <= 2) return state;
+  engine::Log::Warn(fmt::format("{} {} is out of range (0 to 2); it reads as locked", key, state));
+  PlayerPrefs::SetInt(key, 0);
+  return 0;
 }
 
 void PlayerPrefsManager::SetCharacterState(std::string_view id, int value) {
@@ -210,7 +229,7 @@ void PlayerPrefsManager::SetCharacterState(std::string_view id, int value) {
 }
 
 int PlayerPrefsManager::GetCurArrow() {
-  return PlayerPrefs::GetInt("CurrentArrow", 0);
+  return ChoiceInRange("CurrentArrow", static_cast<int>(GameDefine::ArrowUnlocks.size()), "arrow");
 }
 void PlayerPrefsManager::SetCurArrow(int value) {
   PlayerPrefs::SetInt("CurrentArrow", value);

@@ -100,12 +100,17 @@ class PlayerPrefsManager {
 
   static int CurBall();
   static void SetCurBall(int value);
+  // The chosen character's index; one outside the eight characters reads (and is stored) as 0,
+  // with one log line.
   static int GetCurCharacter();
   static void SetCurCharacter(int value);
   // 0 locked, 1 unlocked and not yet taken, 2 owned; "1", the first character, is always owned.
+  // Any other stored value reads (and is stored) as 0, with one log line.
   static int GetCharacterState(std::string_view id);
   static void SetCharacterState(std::string_view id, int value);
 
+  // The chosen arrow skin's index; one outside the six skins reads (and is stored) as 0, with one
+  // log line.
   static int GetCurArrow();
   static void SetCurArrow(int value);
   // Bit i set: arrow skin i has been seen.

@@ -80,6 +80,21 @@ void IntInto(std::string_view key, int lo, int hi, int fallback) {
   PlayerPrefs::SetInt(key, clamped);
 }
 
+// A stored choice (a character, an arrow, a character's state) into [lo, hi]: a value outside is
+// no nearer choice than any other, so it reads as the first entry, as an unreadable one does.
+void ChoiceInto(std::string_view key, int lo, int hi, std::string_view what) {
+  if (!PlayerPrefs::HasKey(key)) return;
+  const std::optional<int> value = StoredInt(key);
+  if (!value) {
+    Unreadable(key, "a value of another type", std::to_string(lo));
+    PlayerPrefs::SetInt(key, lo);
+    return;
+  }
+  if (*value >= lo && *value <= hi) return;
+  Changed(key, std::to_string(*value), fmt::format("{}, {}", lo, what));
+  PlayerPrefs::SetInt(key, lo);
+}
+
 // A 64-bit key (decimal text) into [lo, hi]; text that is not a 64-bit number reads as `fallback`.
 void LongInto(std::string_view key, int64_t lo, int64_t hi, int64_t fallback) {
   if (!PlayerPrefs::HasKey(key)) return;
@@ -144,9 +159,10 @@ void PlayerPrefsManager::ReadStoredValuesIntoRange() {
   IntInto("CurBall", 1, std::max(1, balls > 0 ? std::min(balls, unlocked) : unlocked), 1);
 
   const int characters = static_cast<int>(DataManager::GetCharacterDataList().size());
-  IntInto("CurCharacter", 0, std::max(0, characters - 1), 0);
-  for (const auto& character : DataManager::GetCharacterDataList()) IntInto("CharacterState" + character->ID, 0, 2, 0);
-  IntInto("CurrentArrow", 0, static_cast<int>(GameDefine::ArrowUnlocks.size()) - 1, 0);
+  ChoiceInto("CurCharacter", 0, std::max(0, characters - 1), "the first character");
+  for (const auto& character : DataManager::GetCharacterDataList())
+    ChoiceInto("CharacterState" + character->ID, 0, 2, "locked");
+  ChoiceInto("CurrentArrow", 0, static_cast<int>(GameDefine::ArrowUnlocks.size()) - 1, "the first arrow");
   IntInto("ArrowValue", 1, (1 << GameDefine::ArrowUnlocks.size()) - 1, 1);
 
   int stages = 0;

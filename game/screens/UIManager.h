@@ -28,6 +28,8 @@ class UI_DistanceSlider;
 class UI_Accounts;
 class UI_Effect;
 class UI_Mission;
+class UI_Character;
+class UI_Arrow;
 class UI_Loading;
 class UI_Setting;
 class UI_Credits;
@@ -100,6 +102,8 @@ class UIManager : public ComponentSingleton<UIManager>, public ScreenManager, pu
   // The double-gold overlay, played after a doubled reward.
   engine::Ref<UI_Surface> ui_Surface;
   engine::Ref<UI_Mission> ui_mission;
+  engine::Ref<UI_Character> ui_character;
+  engine::Ref<UI_Arrow> ui_arrow;
   // Decoration of the main screen, hidden while a kick is under way.
   engine::Ref<engine::GameObject> UILightObj;
   // While false the back key does nothing.

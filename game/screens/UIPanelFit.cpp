@@ -23,8 +23,8 @@ void UIPanelFit::Fit() {
   if (fill) {
     const float room = plane.Height() - topMargin - bottomMargin;
     height_ = std::clamp(room / scale_, minHeight, maxHeight);
-    // Centred in the room between the margins.
-    centreY = (plane.y1 - topMargin + plane.y0 + bottomMargin) * 0.5f;
+    // On the bottom margin: a card that needs less than the room leaves the rest to the view.
+    centreY = plane.y0 + bottomMargin + height_ * scale_ * 0.5f;
   } else {
     height_ = maxHeight;
     centreY = plane.y1 - topMargin - height_ * scale_ * 0.5f;

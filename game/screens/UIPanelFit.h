@@ -12,7 +12,8 @@ class UISprite;
 // root object, whose parent stands at the plane's centre. The card keeps its design width on
 // screens as wide as 480 : 800 or wider and scales down on narrower ones (as ScaleUI does). A
 // filling card takes the height between the plane's top and bottom edges less the margins, up to
-// `maxHeight` design units, so a tall phone shows more of its list; the header stays at the
+// `maxHeight` design units (standing on the bottom margin), so a tall phone shows more of its
+// list; the header stays at the
 // card's top edge, the list's clip fills the rest and goes back to its start when its size
 // changes. A card that does not fill keeps `maxHeight` and hangs `topMargin` below the top edge.
 class UIPanelFit : public engine::Component {

@@ -10,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Runtime.h"
-#include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
@@ -30,9 +29,11 @@
 #include "game/progression/DataManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
+#include "game/screens/FullPanelChrome.h"
 #include "game/screens/MissionLineItem.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIPortraits.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_Effect.h"
 #include "game/screens/UI_Menu.h"
 
@@ -41,23 +42,6 @@ namespace {
 template <class T>
 void Play(const engine::Ref<T>& tween, bool forward) {
   if (T* t = tween.Get()) t->Play(forward);
-}
-
-// Registers a toggle on the object that takes a button's taps.
-void RegisterToggle(engine::GameObject* object, UI_Mission& screen, bool pressFeedback) {
-  if (!object) return;
-  engine::Ref<UI_Mission> self(&screen);
-  engine::ui::UIEventListener::Get(*object)->RegisterButtonMethod(
-      [self](engine::GameObject* button) {
-        if (UI_Mission* s = self.Get()) s->OnGolfClicked(button);
-      },
-      UIManager::Mission, pressFeedback);
-}
-
-engine::GameObject* Parent(const engine::Ref<engine::ui::UISprite>& sprite) {
-  engine::ui::UISprite* s = sprite.Get();
-  engine::Transform* parent = s ? s->transform().Parent() : nullptr;
-  return parent ? &parent->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -89,12 +73,19 @@ void UI_Mission::Init() {
     });
 }
 
+FullPanelChrome UI_Mission::Chrome() const {
+  return {BigbackButton.Get(), popup_anima.Get(), mission_anima.Get(), Back_anima.Get(), &otherEntryTweens};
+}
+
 void UI_Mission::Start() {
-  RegisterToggle(Parent(MissionBtn), *this, true);
-  RegisterToggle(Parent(backBtn), *this, true);
-  RegisterToggle(BigbackButton.Get(), *this, false);
+  engine::Ref<UI_Mission> self(this);
+  auto toggle = [self](engine::GameObject* button) {
+    if (UI_Mission* s = self.Get()) s->OnGolfClicked(button);
+  };
+  FullPanelChrome::RegisterToggle(FullPanelChrome::ButtonOf(MissionBtn.Get()), toggle, UIManager::Mission, true);
+  FullPanelChrome::RegisterToggle(FullPanelChrome::ButtonOf(backBtn.Get()), toggle, UIManager::Mission, true);
+  FullPanelChrome::RegisterToggle(BigbackButton.Get(), toggle, UIManager::Mission, false);
   if (engine::ui::TweenPosition* t = popup_anima.Get()) {
-    engine::Ref<UI_Mission> self(this);
     t->onFinished.Add([self] {
       if (UI_Mission* s = self.Get()) s->CloseGrid();
     });
@@ -103,7 +94,6 @@ void UI_Mission::Start() {
   // celebrated by the kicker.
   if (MissionManager* missions = Missions()) {
     hooked_.Reset(missions);
-    engine::Ref<UI_Mission> self(this);
     reminderHandler_ = missions->onMissionReminder.Add([self](bool on) {
       if (UI_Mission* s = self.Get()) s->SetMissionReminder(on);
     });
@@ -131,13 +121,7 @@ void UI_Mission::Update() {
 }
 
 void UI_Mission::ResetUI() {
-  if (engine::GameObject* catcher = BigbackButton.Get()) catcher->SetActive(false);
-  if (engine::ui::TweenPosition* t = popup_anima.Get()) {
-    t->SetEnabled(false);
-    t->Sample(0.0f, false);
-    // Closed, the panel is out of the way: nothing in it can be tapped or found by name.
-    t->gameObject().SetActive(false);
-  }
+  Chrome().Reset();
   AddLines();
   if (engine::ui::UIScrollView* view = scrollView.Get()) view->ResetPosition();
   if (engine::ui::UIGrid* grid = parGrid.Get()) grid->Reposition();
@@ -180,19 +164,10 @@ void UI_Mission::PopupShow(engine::GameObject* button) {
   if (engine::ui::TweenPosition* t = popup_anima.Get()) t->gameObject().SetActive(true);
   UpdateTargetMission();
   UpdateMissionLine();
-  if (engine::GameObject* catcher = BigbackButton.Get()) catcher->SetActive(true);
-  if (UpgradePanel* panel = engine::Service<UpgradePanel>()) panel->SetPanelHide();
-  UIManager* manager = UIManager::Current();
-  if (manager) manager->HideLightObj();
-  for (auto& tween : otherEntryTweens) Play(tween, true);
-  if (manager)
-    if (UI_Menu* menu = manager->ui_Menu.Get()) menu->SetMenuEnabled();
+  Chrome().Open();
   if (CameraController* camera = engine::Service<CameraController>()) camera->SetMissionFeature();
   if (PlayerAnimator* kicker = engine::Service<PlayerAnimator>()) kicker->PlayIdelUIAnima();
   if (GameController* gc = UIManager::Controller()) gc->HideSwingAnima(SWING_HIDE_DELAY);
-  Play(popup_anima, true);
-  Play(mission_anima, true);
-  Play(Back_anima, true);
   if (SwingController::HasInstance()) SwingController::Instance()->SetObjectActive(false);
   Announce(true);
 }
@@ -201,21 +176,12 @@ void UI_Mission::PopupHide(engine::GameObject* button) {
   if (!isShowPopup) return;
   UI_Popup::PopupHide(button);
   isShowPopup = false;
-  if (engine::GameObject* catcher = BigbackButton.Get()) catcher->SetActive(false);
-  if (UpgradePanel* panel = engine::Service<UpgradePanel>()) panel->SetPanelShow();
-  UIManager* manager = UIManager::Current();
-  if (manager) manager->ShowLightObj();
-  for (auto& tween : otherEntryTweens) Play(tween, false);
-  if (manager)
-    if (UI_Menu* menu = manager->ui_Menu.Get()) menu->SetMenuDisabled();
+  Chrome().Close();
   if (PlayerAnimator* kicker = engine::Service<PlayerAnimator>()) kicker->PlayCrossIdelAnima();
   if (CameraController* camera = engine::Service<CameraController>()) camera->SetMissionNormal();
   if (GameController* gc = UIManager::Controller()) gc->ShowSwingAnima();
-  if (manager)
+  if (UIManager* manager = UIManager::Current())
     if (UI_Effect* effect = manager->ui_effect.Get()) effect->CloseEffect();
-  Play(popup_anima, false);
-  Play(mission_anima, false);
-  Play(Back_anima, false);
   if (SwingController::HasInstance()) SwingController::Instance()->SetObjectActive(true);
   Announce(false);
 }
@@ -229,7 +195,7 @@ void UI_Mission::CloseGrid() {
   if (!t) return;
   if (t->Direction() < 0) {
     if (engine::ui::UIScrollView* view = scrollView.Get()) view->ResetPosition();
-    if (!isShowPopup) t->gameObject().SetActive(false);
+    Chrome().SlideEnded(isShowPopup);
   } else {
     for (auto& line : LineItemLists)
       if (MissionLineItem* l = line.Get()) l->RefreshSlider();
@@ -365,7 +331,11 @@ void UI_Mission::UpdateMissionLine() {
 
 void UI_Mission::OnLineClaimed(MissionLineItem& line) {
   // Characters whose target the star total now meets unlock, and the character screen's dot.
-  CharacterRoster::UpdateUnlocks();
+  UIManager* manager = UIManager::Current();
+  if (UI_Character* characters = manager ? manager->ui_character.Get() : nullptr)
+    characters->UpdateReminder();
+  else
+    CharacterRoster::UpdateUnlocks();
   if (MenuBar* menu = engine::Service<MenuBar>()) menu->UpdateGoldDynamicly(1.0f);
   if (GameSound* sound = engine::Service<GameSound>()) sound->PlayGetGoldEffect();
   if (UpgradePanel* panel = engine::Service<UpgradePanel>()) panel->UpdateUpgradeButtonState();

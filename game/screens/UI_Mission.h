@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "game/screens/FullPanelChrome.h"
 #include "game/screens/UI_Base.h"
 #include "game/shared/Timer.h"
 
@@ -129,6 +130,7 @@ class UI_Mission : public UI_Popup {
  private:
   void CloseGrid();
   void BuildFinishSequence();
+  FullPanelChrome Chrome() const;
   void StartSliderAnima(float target, float time);
   void SliderChange(float curTime);
   void SliderFinish();

@@ -11,7 +11,7 @@ fail() {
 kick() {
   local binary=$1 dir=$2 name=$3
   shift 3
-  printf 'wait 3\ntap\nuntil land timeout 90\nwait 0.5\n' >"$dir/kick.txt"
+  printf 'until state Normal timeout 10\nwait 2\ntap\nuntil land timeout 90\nwait 0.5\n' >"$dir/kick.txt"
   rm -rf "$dir/$name-profile"
   "$@" "$binary" --headless --profile "$dir/$name-profile" --seed 7 --script "$dir/kick.txt" \
     --events "$dir/$name.jsonl" >"$dir/$name.out" 2>"$dir/$name.err" ||

@@ -204,7 +204,7 @@ TEST_F(CommandLine, ARecordedRunReplaysToTheSameEvents) {
 }
 
 TEST_F(CommandLine, AKickLandsTheSameWayTwiceAndSetsTheRecord) {
-  auto script = Write("kick.txt", "wait 3\ntap\nuntil land timeout 90\nwait 0.5\n");
+  auto script = Write("kick.txt", "until state Normal timeout 10\nwait 2\ntap\nuntil land timeout 90\nwait 0.5\n");
   std::vector<nlohmann::json> landings;
   for (int run = 0; run < 2; ++run) {
     fs::remove_all(dir / "profile");

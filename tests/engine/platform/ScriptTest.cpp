@@ -239,3 +239,96 @@ TEST_F(Driver, QuitEndsTheRunEarly) {
   EXPECT_EQ(Run(*d), 5);
   EXPECT_EQ(d->ExitCode(), 0);
 }
+
+// Every command takes effect in the order written, whatever frame it lands in: input reaches the
+// game with the frame after it is fed, and nothing written after it (a clock move, a screenshot,
+// more input, the end of the script) comes before that frame.
+TEST_F(Driver, InputReachesTheGameBeforeWhatIsWrittenAfterIt) {
+  struct Watch : Component {
+    std::vector<std::string>* seen = nullptr;
+    void Update() override {
+      auto& in = Runtime::Current().GetInput();
+      const std::string at = " " + std::to_string(static_cast<int64_t>(Clock::NowUnix()) - 1800000000);
+      if (in.GetPointerDown()) seen->push_back("down" + at);
+      if (in.GetPointerUp()) seen->push_back("up" + at);
+      if (in.GetBackDown()) seen->push_back("back");
+    }
+    void OnApplicationFocus(bool hasFocus) override {
+      seen->push_back((hasFocus ? "gained " : "lost ") +
+                      std::to_string(static_cast<int64_t>(Clock::NowUnix()) - 1800000000));
+    }
+  };
+  struct Case {
+    const char* script;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"press 10 10\nclock +60\nrelease\n", {"down 0", "up 60"}},
+      {"back\nback\n", {"back", "back"}},
+      {"back\nscreenshot s.png\n", {"back", "shot"}},
+      {"focus lost\nquit\n", {"lost 0"}},
+      {"focus lost\nclock +7200\nfocus gained\n", {"lost 0", "gained 7200"}},
+      {"tap 5 5\n", {"down 0", "up 0"}},
+      {"drag 10 10 30 30 0.05\nclock +60\ntap 5 5\n", {"down 0", "up 0", "down 60", "up 60"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Clock::Pin(1800000000.0);
+    std::vector<std::string> seen;
+    auto* watch = GameObject::Create("w")->AddComponent<Watch>();
+    watch->seen = &seen;
+    ScriptDriver::Hooks hooks;
+    hooks.screenshot = [&seen](const std::string&) {
+      seen.push_back("shot");
+      return true;
+    };
+    auto d = Make(c.script, hooks);
+    Run(*d);
+    EXPECT_EQ(d->ExitCode(), 0) << d->Error();
+    EXPECT_EQ(seen, c.seen);
+    DestroyImmediate(&watch->gameObject());
+    Frames(1);  // a press left held goes up before the next case
+  }
+  Clock::Reset();
+}
+
+// An `until` sees what the command before it set off, even when that event came in the very frame
+// the command's input landed in, before the `until` was reached; waits in between do not count as
+// that command. Events from before that command are not seen, and an event one `until` matched is
+// not the next one's.
+TEST_F(Driver, UntilSeesTheEventsOfTheCommandBeforeIt) {
+  struct Emitter : Component {
+    void Update() override {
+      auto& in = Runtime::Current().GetInput();
+      if (in.GetPointerDown()) EventStream::Emit("kick", {{"evaluation", "Perfect"}});
+      if (Time::FrameCount() == 3) EventStream::Emit("land", {});
+      if (Time::FrameCount() == 4) {
+        EventStream::Emit("sound", {{"name", "Hit"}});
+        if (twice) EventStream::Emit("sound", {{"name", "Hit"}});
+      }
+    }
+    bool twice = false;
+  };
+  struct Case {
+    const char* script;
+    bool twice;
+    int exitCode;
+  } cases[] = {
+      {"tap\nuntil kick Perfect timeout 0.2\n", false, 0},
+      {"tap\nwait 1\nscreenshot s.png\nuntil kick timeout 0.2\n", false, 0},
+      {"click button\nuntil kick timeout 0.2\n", false, 0},
+      {"wait 0.5\nfocus lost\nuntil land timeout 0.5\n", false, 3},  // the landing came before
+      {"until sound Hit timeout 1\nuntil sound Hit timeout 0.5\n", false, 3},
+      {"until sound Hit timeout 1\nuntil sound Hit timeout 0.5\n", true, 0},
+  };
+  ScriptDriver::Hooks hooks;
+  hooks.findClickPoint = [](const std::string&) { return std::optional<glm::vec2>(glm::vec2(240, 400)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    runtime.reset();
+    runtime = std::make_unique<Runtime>();  // the frame count starts again
+    GameObject::Create("e")->AddComponent<Emitter>()->twice = c.twice;
+    auto d = Make(c.script, hooks);
+    Run(*d);
+    EXPECT_EQ(d->ExitCode(), c.exitCode) << d->Error();
+  }
+}

@@ -266,12 +266,12 @@ TEST_F(DesktopHostTest, BannerShowsOnlyOncePermittedAndReservesTheBottomStrip) {
   EXPECT_FALSE(host.BannerVisible());
 }
 
-TEST_F(DesktopHostTest, SplashReportsMillisecondsLeftForOneSecond) {
+TEST_F(DesktopHostTest, SplashReportsMillisecondsLeftForAFewTenthsOfASecond) {
   DesktopHost& host = Make();
-  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 1000);
-  Run(0.5);
-  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 500);
-  Run(0.6);
+  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 300);
+  Run(0.1);
+  EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 200);
+  Run(0.3);
   EXPECT_EQ(std::get<int64_t>(*transport.CallRaw("internalGetTimeLeft", {})), 0);
   EXPECT_TRUE(host.SplashVisible());
   Act("internalHideFakeLoading");

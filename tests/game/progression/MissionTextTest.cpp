@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <string>
 
 #include "ProfileFixture.h"
@@ -29,6 +30,7 @@ TEST(MissionText, DescriptionsFillTheTargetAndReadOneInWords) {
       {"Finish the upgrade tutorial", 1, "Finish the upgrade tutorial"},
       {"{0} and {0}", 2, "2 and 2"},
       {"Lose {0}", -1500, "Lose -1,500"},
+      {"Lose {0}", INT_MIN, "Lose -2,147,483,648"},
       {"No {1} here", 3, "No {1} here"},
   };
   for (const auto& c : cases) {

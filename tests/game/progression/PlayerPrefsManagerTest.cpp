@@ -336,7 +336,9 @@ TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfile
       {"MaxDistance", "int", "2147483647", "10000000"},
       {"MaxDistanceX", "float", "-1e30", "-10000000"},
       {"HasBallMaxID", "int", "2147483647", "1000"},
-      {"CurrentArrow", "int", "99", "5"},
+      {"CurrentArrow", "int", "99", "0"},  // a choice outside its list reads as the first
+      {"CurCharacter", "int", "-4", "0"},
+      {"CharacterState3", "int", "7", "0"},  // locked, not owned
       {"ArrowValue", "int", "-1", "1"},
       {"missionvalue4", "int", "-3", "0"},
       {"missionstate4", "int", "1000", "4"},  // the mission of kind 4 has four stages
@@ -368,7 +370,7 @@ TEST_F(PlayerPrefsManagerTest, StoredNumbersAreReadIntoTheirRangesWhenTheProfile
     EXPECT_EQ(read, c.read) << c.key;
     EXPECT_EQ(log.Count(std::string("profile key \"") + c.key + "\" held "), c.changed ? 1 : 0) << c.key;
   }
-  EXPECT_EQ(log.Lines().size(), 19u);
+  EXPECT_EQ(log.Lines().size(), 21u);
   EXPECT_TRUE(Files("profile.db.unreadable-").empty());  // all of them could be read
   EXPECT_EQ(PPM::All_Level(), 1002);
   // The changes are values like any other: written by the next save.

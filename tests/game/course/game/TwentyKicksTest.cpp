@@ -17,9 +17,9 @@
 namespace {
 
 // One cycle: tap after `wait` seconds (different moments of the arrow's sweep), the flight, the
-// result dialog, collect, back to the tee.
+// result dialog, collect, back to the tee. The first waits from the game scene's first frame.
 std::string Script() {
-  std::string s = "wait 1\n";
+  std::string s = "until state Normal timeout 10\n";
   for (int k = 0; k < 20; ++k) {
     // The rating prompt shows after the fifteenth cycle: the player dismisses it with the back key
     // while waiting, and taps when they would have.

@@ -3,10 +3,13 @@
 // With LONGSHOT_RENDER_SHOTS naming a folder the frames are kept there as PNGs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "content/balls/BallContent.h"
 #include "content/camera/CameraRig.h"
 #include "content/characters/Kicker.h"
 #include "content/course/Course.h"
@@ -17,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ball/SwingController.h"
 #include "game/course/BestFlagObj.h"
 #include "game/course/RoadManager.h"
 #include "game/presentation/CameraController.h"
@@ -171,6 +175,74 @@ TEST_F(CourseRender, ALandingWithTheRecordFlagInView) {
       orange += c.r > 0.85f && c.g > 0.4f && c.g < 0.65f && c.b < 0.25f;
     }
   EXPECT_GT(orange, 20);
+}
+
+// The swing arrow as the player sees it on the tee, each of the six skins: it stands out from the
+// grass around it (its dark outline by luminance, its fill by colour), it is large on screen, and
+// its turn shows at a glance. Its pixels are those that change when it is hidden.
+TEST_F(CourseRender, EveryArrowSkinStandsOutFromTheGrassAtTheTee) {
+  content::PlaceKickerBehindBall(kicker, {0.0f, 20.4f, 0.0f}, content::BallTuning::flightRadius);
+  cam->ResetCamera();
+  SwingController* swing = scene->swing;
+  swing->isSwingNow = false;  // held where the test turns it
+  auto luminance = [](Vec3 c) {
+    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  struct Pixels {
+    int count = 0, dark = 0, x0 = 1 << 30, x1 = -1;
+    float centreX = 0, under = 0, outline = 0, colourGap = 0;
+  };
+  auto measure = [&](int skin, float yaw) {
+    swing->ChangeArrow(skin);
+    swing->ArrowTra()->SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    const Frame shown = Shot("arrow" + std::to_string(skin) + "_" + std::to_string(static_cast<int>(yaw)) + ".png");
+    swing->SetObjectActive(false);
+    const Frame hidden = Shot("arrow_hidden.png");
+    swing->SetObjectActive(true);
+    Pixels p;
+    Vec3 underSum(0.0f);
+    float darkSum = 0.0f;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x) {
+        const Vec3 a = shown.At(x, y), b = hidden.At(x, y);
+        const float gap = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        if (gap < 0.12f) continue;
+        ++p.count;
+        p.centreX += static_cast<float>(x);
+        p.x0 = std::min(p.x0, x);
+        p.x1 = std::max(p.x1, x);
+        p.colourGap += glm::length(a - b);
+        underSum += b;
+        if (luminance(a) < 0.05f) {
+          ++p.dark;
+          darkSum += luminance(a);
+        }
+      }
+    if (p.count == 0) return p;
+    p.centreX /= static_cast<float>(p.count);
+    p.colourGap /= static_cast<float>(p.count);
+    p.under = luminance(underSum / static_cast<float>(p.count));
+    p.outline = p.dark > 0 ? darkSum / static_cast<float>(p.dark) : 1.0f;
+    return p;
+  };
+  for (int skin = 0; skin < 6; ++skin) {
+    SCOPED_TRACE("arrow " + std::to_string(skin));
+    const Pixels straight = measure(skin, 0.0f);
+    // Large: a good share of the screen around the ball.
+    EXPECT_GT(straight.count, 2500);
+    EXPECT_GT(straight.x1 - straight.x0, 90);
+    // What lies under it is the grass (green, bright), and the outline stands out from it by
+    // luminance, 3 : 1 at least; the arrow as a whole differs from it strongly in colour.
+    const float contrast = (straight.under + 0.05f) / (straight.outline + 0.05f);
+    EXPECT_GE(contrast, 3.0f) << "grass " << straight.under << ", outline " << straight.outline;
+    EXPECT_GT(straight.dark, straight.count / 12) << "a dark outline rings it";
+    EXPECT_GT(straight.colourGap, 0.45f);
+    // Its turn reads: the full sweep to either side moves it well across the screen.
+    const Pixels left = measure(skin, -SwingController::HALF_OF_MAX_ANGEL);
+    const Pixels right = measure(skin, SwingController::HALF_OF_MAX_ANGEL);
+    EXPECT_GT(right.centreX - left.centreX, 60.0f);
+  }
 }
 
 }  // namespace

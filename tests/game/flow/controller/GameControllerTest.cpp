@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FakeServices.h"
 #include "RuntimeTest.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/EventStream.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameController.h"
 #include "game/progression/MissionManager.h"
@@ -102,6 +105,29 @@ TEST_F(Controller, UnlockQueueTakesConsecutiveBallsUpToTheRecord) {
     EXPECT_EQ(balls->silent, c.silent) << c.record;
     EXPECT_EQ(balls->presented, c.presented) << c.record;
   }
+}
+
+// A record of 2500 unlocks balls 2 to 5 in one go: the stream carries one `unlock` event per ball,
+// raised where the unlock is stored, whether the ball screen stores it or the controller does.
+TEST_F(Controller, EachUnlockedBallIsOneUnlockEvent) {
+  std::vector<long long> unlocked;
+  const int listener = EventStream::OnEvent().Add([&](const nlohmann::json& e) {
+    if (e["kind"] == "unlock") unlocked.push_back(e["ball"].get<long long>());
+  });
+  for (const bool withBallScreen : {true, false}) {
+    SCOPED_TRACE(withBallScreen ? "the ball screen stores" : "no ball screen");
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefsManager::InitatePlayerPrefs();
+    if (!withBallScreen) DestroyImmediate(&balls->gameObject());
+    PlayerPrefsManager::SetMaxDistance(2500);
+    unlocked.clear();
+    ASSERT_TRUE(gc->CheckCanUnlock());
+    gc->UnlockBall();
+    EXPECT_EQ(unlocked, (std::vector<long long>{2, 3, 4, 5}));
+    EXPECT_EQ(PlayerPrefsManager::GetBallMaxID(), 5);
+  }
+  EventStream::OnEvent().Remove(listener);
 }
 
 // The ball screen opens the upgrade tutorial that waited for an unlock when it closes; with no ball

@@ -2,7 +2,12 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "FakeHost.h"
+#include "FakeServices.h"
 #include "RuntimeTest.h"
+#include "engine/core/EventStream.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIProgressBar.h"
@@ -62,14 +67,47 @@ TEST_F(Startup, BarWaitsForTheSplashWhileTheFigureClimbs) {
   EXPECT_NEAR(bar->Value(), UI_Loading::curprogress / 100.0f, 1e-5f);
 }
 
-TEST_F(Startup, FigureClimbsThenTheGameSceneReplacesTheStartScene) {
+// The game scene loads in a few frames, but comes in only once the figure has crept to its second
+// pause point, so the loading screen carries on from 80..89.
+TEST_F(Startup, TheLoadedSceneWaitsForTheFigureToReachItsSecondPausePoint) {
   Platform::IsHaveshowFakeLoadingover = true;
-  MakeStart();
-  for (int i = 0; i < 300 && !GameObject::Find("GameWorld"); ++i) Frames(1);
-  EXPECT_NE(GameObject::Find("GameWorld"), nullptr);
+  GameInitiate* start = MakeStart();
+  int frames = 0;
+  float figureBefore = 0.0f;
+  int top = 0;
+  for (; frames < 600 && !GameObject::Find("GameWorld"); ++frames) {
+    if (GameObject::Find("GameInitiate")) {
+      figureBefore = start->progress;
+      top = start->RandomTop;
+      if (start->async) {
+        EXPECT_FALSE(start->async->IsDone());
+      }
+    }
+    Frames(1);
+  }
+  ASSERT_NE(GameObject::Find("GameWorld"), nullptr);
   EXPECT_EQ(GameObject::Find("GameInitiate"), nullptr);
-  EXPECT_GE(UI_Loading::curprogress, 50.0f);
-  EXPECT_LT(UI_Loading::curprogress, 90.0f);
+  EXPECT_GE(figureBefore, static_cast<float>(top));
+  EXPECT_GE(UI_Loading::curprogress, static_cast<float>(top));
+  EXPECT_LT(UI_Loading::curprogress, static_cast<float>(top) + 1.0f) << "the figure stops at the pause point";
+  // At 60 a second to the first pause point, then 20 a second to the second: at least a second
+  // and a half of title.
+  EXPECT_GE(frames, 50 + 3 * 21);
+}
+
+// A splash that never goes: the bar stays at 0 and the loaded scene waits only so long, then the
+// loading screen starts from 0.
+TEST_F(Startup, ASplashThatStaysHoldsTheSceneOnlySoLong) {
+  Platform::IsHaveshowFakeLoadingover = false;
+  engine::ui::UIProgressBar* bar = nullptr;
+  MakeStart(&bar);
+  int frames = 0;
+  for (; frames < 1200 && !GameObject::Find("GameWorld"); ++frames) Frames(1);
+  ASSERT_NE(GameObject::Find("GameWorld"), nullptr);
+  EXPECT_FLOAT_EQ(UI_Loading::curprogress, 0.0f);
+  const int hold = static_cast<int>(GameInitiate::MAX_HOLD_TIME * 60.0f);
+  EXPECT_GE(frames, hold);
+  EXPECT_LE(frames, hold + 60 + 10) << "the load starts within a second, then waits MAX_HOLD_TIME";
 }
 
 TEST_F(Startup, LoadingScreenRunsTheFigureToOneHundred) {
@@ -91,4 +129,36 @@ TEST_F(Startup, LoadingScreenRunsTheFigureToOneHundred) {
     EXPECT_FLOAT_EQ(UI_Loading::curprogress, 100.0f);
     DestroyImmediate(object);
   }
+}
+
+// Shown and hidden reach the event stream once each, however often they are asked for; the hide
+// starts the music once, and shows the banner only once the upgrade tutorial is over.
+TEST_F(Startup, LoadingScreenAnnouncesItselfAndStartsMusicAndBannerOnce) {
+  for (const bool tutorialPending : {true, false}) {
+    SCOPED_TRACE(tutorialPending ? "upgrade tutorial pending" : "tutorial over");
+    Platform::ResetState();
+    auto host = std::make_unique<FakeHost>();
+    FakeHost* fake = host.get();
+    Platform::SetHost(std::move(host));
+    PlayerPrefsManager::SetGuide_Upgrade(tutorialPending);
+    fake->calls.clear();  // the end of the tutorial shows the banner itself
+    auto* sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
+    std::vector<bool> shown;
+    const int listener = EventStream::OnEvent().Add([&](const nlohmann::json& e) {
+      if (e["kind"] == "screen" && e["name"] == "UI_Loading") shown.push_back(e["shown"].get<bool>());
+    });
+    auto* loading = GameObject::Create("UI_Loading")->AddComponent<UI_Loading>();
+    UI_Loading::curprogress = 85.0f;
+    loading->enable();
+    loading->enable();  // the scene and the screen manager both show it
+    Frames(20);
+    loading->disable();  // already hidden by itself
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sound->Count("InitBgm"), 1);
+    EXPECT_EQ(fake->CallsOf("internalShowAdsBanner").size(), tutorialPending ? 0u : 1u);
+    EventStream::OnEvent().Remove(listener);
+    DestroyImmediate(&loading->gameObject());
+    DestroyImmediate(&sound->gameObject());
+  }
+  Platform::ResetState();
 }

@@ -94,7 +94,7 @@ TEST_F(DesktopOverlayRenderTest, SplashThenAdvertThenBannerAndToast) {
   EXPECT_TRUE(At(20, 20).Near(0x3E9BFF)) << At(20, 20);
 
   Run(3.1);
-  ASSERT_FALSE(host_->SplashVisible()) << "the bridge hides the splash once its second is over";
+  ASSERT_FALSE(host_->SplashVisible()) << "the bridge hides the splash once its time is over";
   ASSERT_TRUE(bridge_->IsVideoAdsReady());
   Platform::ShowFeatureView();
   bridge_->ShowVideoAds();

@@ -28,7 +28,7 @@ class QualityRun : public ::testing::Test {
 
   // One kick cycle up to the result dialog: the first tap of seed 7 at 2.5 s is a Perfect kick.
   Seen Run(const std::vector<std::string>& extra) {
-    std::ofstream(dir / "script.txt") << "wait 1\nwait 2.5\ntap\nuntil land timeout 120\n"
+    std::ofstream(dir / "script.txt") << "until state Normal timeout 10\nwait 2.5\ntap\nuntil land timeout 120\n"
                                          "until screen UI_Accounts timeout 15\nwait 1\nquit\n";
     std::vector<std::string> args{"--headless",
                                   "--profile",

@@ -28,7 +28,7 @@ namespace {
 
 // Kick cycles with the taps of the twenty-kick scenario.
 std::string Kicks(int count) {
-  std::string s = "wait 1\n";
+  std::string s = "until state Normal timeout 10\n";  // the game scene's first frame
   for (int k = 0; k < count; ++k) {
     // The rating prompt shows after the fifteenth cycle: the player dismisses it with the back key
     // while waiting, and taps when they would have.

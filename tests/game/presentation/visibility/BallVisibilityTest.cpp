@@ -21,8 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/WorldBend.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIGeometry.h"
@@ -88,10 +88,11 @@ std::vector<Box> InterfaceBoxes() {
 
 class BallVisibility : public ::testing::Test {
  protected:
-  // One fresh profile's first kick, tapped `tapAt` seconds into the sweep, followed to its stop.
+  // One fresh profile's first kick, tapped `tapAt` seconds after the game scene's first frame,
+  // followed to its stop.
   Flight Fly(float tapAt) {
     std::ostringstream script;
-    script << "wait 1\nwait " << tapAt << "\ntap\nuntil land timeout 120\n";
+    script << "until state Normal timeout 10\nwait " << tapAt << "\ntap\nuntil land timeout 120\n";
     InProcessGame game(script.str());
     Flight flight;
     bool landed = false;

@@ -22,7 +22,8 @@ namespace {
 // Three kick cycles of a new player, on a pinned clock: gold from the first-run set-up, pick-ups,
 // kicks, and a ball unlocked.
 constexpr const char* kThreeKicks =
-    "wait 1\nwait 2.5\ntap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\n"
+    "until state Normal timeout 10\nwait 2.5\ntap\nuntil land timeout 120\n"
+    "until screen UI_Accounts timeout 15\nwait 1\n"
     "click collectButton\nuntil state Normal timeout 90\nwait 2.55\ntap\nuntil land timeout 120\n"
     "until screen UI_Accounts timeout 15\nwait 1\nclick collectButton\nuntil state Normal timeout 90\nwait 2.6\n"
     "tap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n"

@@ -116,7 +116,8 @@ TEST_F(ProfileRunTest, GarbageProfileIsMovedAsideAndTheGameStartsFresh) {
 
 // A player past the tutorials: the kick, the result dialog and the collect of a first cycle.
 constexpr const char* kOneKick =
-    "wait 3.5\ntap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n"
+    "until state Normal timeout 10\nwait 2.5\ntap\nuntil land timeout 120\n"
+    "until screen UI_Accounts timeout 15\nwait 1\nclick collectButton\n"
     "until state Normal timeout 90\nquit\n";
 const std::string kPastTutorials =
     "INSERT INTO prefs VALUES('HasInit','int',1),('Guide_Swing','int',0),('Guide_Upgrade','int',0),"

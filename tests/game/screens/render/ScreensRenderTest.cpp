@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UIWidgetFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_Guide.h"
 #include "game/screens/UI_Mission.h"
 #include "game/screens/UI_Setting.h"
@@ -149,6 +151,35 @@ TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
   const Rgb green = pixel(*claim + glm::vec2(-40.0f, 0.0f));
   EXPECT_GT(green.g, green.r + 60) << green.r << "," << green.g << "," << green.b;
   EXPECT_GT(green.g, green.b + 40);
+}
+
+// The character screen drawn on a fresh profile: the first player's picture keeps its colours, a
+// locked player's (the clown and his rainbow hair) is greyed under its lock.
+TEST_P(ScreensRender, ALockedPlayersPictureIsGreyed) {
+  content::BuildLighting();
+  PlayerPrefsManager::SetGuide_Swing(false);
+  PlayerPrefsManager::SetGuide_Click_Reward(false);
+  PlayerPrefsManager::SetGuide_Upgrade(false);
+  Render(2);  // the interface's first frame photographs the characters
+  manager_->ui_character->PopupShow(nullptr);
+  Render(40, "characters");
+  // The most colourful sample of a cell's picture: its largest channel's lead over its smallest.
+  auto colourfulness = [&](const char* cell) {
+    const auto at = ui::FindClickPoint(cell);
+    EXPECT_TRUE(at) << cell;
+    if (!at) return -1;
+    int best = 0;
+    // Between the lock (top left) and the condition (along the bottom).
+    for (int dy = -14; dy <= 16; dy += 2)
+      for (int dx = -14; dx <= 24; dx += 2) {
+        const Rgb p = Pixel(at->x + static_cast<float>(dx), at->y + static_cast<float>(dy));
+        best = std::max(best, std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}));
+      }
+    return best;
+  };
+  const int open = colourfulness("character0"), locked = colourfulness("character5");
+  EXPECT_GT(open, 120) << "the red kit";
+  EXPECT_LT(locked, open * 2 / 5) << "open " << open << ", locked " << locked;
 }
 
 TEST_P(ScreensRender, TheSettingsSwitchesReadOnAndOffAtAGlance) {

@@ -58,7 +58,7 @@ class KickCycles : public ::testing::Test {
 TEST_F(KickCycles, ThreeCyclesPayTheirRewardsAndReturnToNormal) {
   // Past the tutorial the adverts are paced: the second single collection, more than 30 s after
   // the start, is followed by the desktop host's interstitial, which takes taps until it closes.
-  const std::string script = "wait 0.5\n" + Cycle("doubleButton") + Cycle("collectButton") +
+  const std::string script = "until state Normal timeout 10\n" + Cycle("doubleButton") + Cycle("collectButton") +
                              "until host advertClosed timeout 20\n" + Cycle("collectButton") + "wait 1\nquit\n";
   GameRun run = Run(script, "desktop", "events.jsonl");
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -2,12 +2,11 @@
 // button's name, and the stream and the profile show the payout, the analytics and the stage.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ProfileWriter.h"
 #include "RunGame.h"
 
 namespace fs = std::filesystem;
@@ -26,36 +25,19 @@ class MissionScenario : public ::testing::Test {
                     (dir / "script.txt").string(), "--events", (dir / events).string()},
                    dir);
   }
-  void Sql(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((profile / "profile.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
-  // A profile that has played for a while: past the tutorials, some gold and stars, and the kick
-  // mission's counter at `kicks`.
-  void Veteran(int kicks) {
-    ASSERT_EQ(Run("wait 4\nquit\n", "first.jsonl").exitCode, 0);
-    Sql("INSERT OR REPLACE INTO prefs VALUES "
-        "('Guide_Swing','int',0),('Guide_Click_Reward','int',0),('Guide_Upgrade','int',0),"
-        "('GoldLong','string','5000'),('TargetMissionValue','int',3),('HasBallMaxID','int',4),"
-        "('missionvalue11','int'," +
-        std::to_string(kicks) + "),('missionstate11','int',0);");
+  // A profile that has played for a while: past the tutorials, some gold, `stars` stars, and the
+  // kick mission's counter at `kicks`.
+  void Veteran(int kicks, int stars = 3) {
+    WritePastTutorialProfile(profile,
+                             {{"TargetMissionValue", std::to_string(stars)},
+                              {"HasBallMaxID", "4"},
+                              {"missionvalue11", std::to_string(kicks)},
+                              {"missionstate11", "0"}},
+                             {{"GoldLong", "5000"}});
   }
   int Stored(const std::string& key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2((profile / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
-      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
+    const std::string value = StoredValue(profile, key);
+    return value.empty() ? -1 : std::stoi(value);
   }
 };
 
@@ -104,8 +86,7 @@ TEST_F(MissionScenario, AfterTheClaimTheNextTierIsStillAheadAndHasNoButton) {
 }
 
 TEST_F(MissionScenario, ClaimingTheStarThatUnlocksAPlayerCelebratesAndStoresTheUnlock) {
-  Veteran(12);
-  Sql("UPDATE prefs SET value = 5 WHERE key = 'TargetMissionValue';");  // Mia needs 6
+  Veteran(12, 5);  // Mia needs 6
   GameRun run = Run(std::string("wait 4\n") + kOpen + "click claim11\nwait 3.5\n" + kClose + "quit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   int unlockSounds = 0;

@@ -42,7 +42,8 @@ class Tutorial : public ::testing::Test {
 
 TEST_F(Tutorial, AFreshProfileIsTaughtTheKickThenTheUpgradeAndThenEarnsOffline) {
   const std::string script =
-      "wait 3\n"
+      "until state Normal timeout 10\n"  // the game scene's first frame
+      "wait 2\n"
       "tap\n"  // the kick step's tap kicks
       "until land timeout 120\n"
       "until screen UI_Accounts timeout 15\n"
@@ -95,7 +96,7 @@ TEST_F(Tutorial, TheNextFlightTeachesTheTapBounceWhileTimeStands) {
   const fs::path profile = dir / "profile";
   WritePastTutorialProfile(profile, {{"Guide_Click_Reward", "1"}});
   const std::string script =
-      "wait 3\ntap\n"
+      "until state Normal timeout 10\nwait 2\ntap\n"
       "until state Guide timeout 60\n"
       "wait 2\n"  // the flight stands still: no landing while the step shows
       "tap\n"
@@ -124,14 +125,18 @@ TEST_F(Tutorial, AQuitInTheMiddleOfAStepShowsThatStepAgain) {
     const char* step;
     const char* flag;
   };
-  const std::string kick = "wait 3\ntap\n";
+  const std::string kick = "until state Normal timeout 10\nwait 2\ntap\n";
   const Case cases[] = {
       {"kick",
        {{"Guide_Swing", "1"}, {"Guide_Click_Reward", "1"}, {"Guide_Upgrade", "1"}},
-       "wait 2\n",
+       "until state Normal timeout 10\nwait 1\n",
        "1",
        "Guide_Swing"},
-      {"upgrade", {{"Guide_Click_Reward", "1"}, {"Guide_Upgrade", "1"}}, "wait 2\n", "3", "Guide_Upgrade"},
+      {"upgrade",
+       {{"Guide_Click_Reward", "1"}, {"Guide_Upgrade", "1"}},
+       "until state Normal timeout 10\nwait 1\n",
+       "3",
+       "Guide_Upgrade"},
       {"bounce",
        {{"Guide_Click_Reward", "1"}},
        kick + "until state Guide timeout 60\nwait 1\n",
@@ -155,8 +160,10 @@ TEST_F(Tutorial, AQuitInTheMiddleOfAStepShowsThatStepAgain) {
 TEST_F(Tutorial, AProfileWhoseFlagsWereClearedPlaysWithoutIt) {
   const fs::path profile = dir / "profile";
   WritePastTutorialProfile(profile);
-  std::vector<nlohmann::json> events =
-      Run("cleared", "wait 3\ntap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nquit\n", profile);
+  std::vector<nlohmann::json> events = Run(
+      "cleared",
+      "until state Normal timeout 10\nwait 2\ntap\nuntil land timeout 120\nuntil screen UI_Accounts timeout 15\nquit\n",
+      profile);
   EXPECT_EQ(States(events), (std::vector<std::string>{"Normal", "Run"}));
   EXPECT_EQ(
       Count(events, "Turorial_show", "1") + Count(events, "Turorial_show", "2") + Count(events, "Turorial_show", "3"),

@@ -44,7 +44,7 @@ TEST_F(UpgradeScenario, ThreeBoughtLevelsMakeTheSameKickLandFarther) {
     // The tap on the open tab changes nothing and takes as long as a click on the button, so both
     // runs kick at the same moment of the swing.
     auto script = [&tab](const std::string& click) {
-      return "wait 1\nclick " + tab + "\nwait 0.4\n" + click + click + click +
+      return "until state Normal timeout 10\nwait 0.5\nclick " + tab + "\nwait 0.4\n" + click + click + click +
              "wait 1.1\ntap\nuntil land timeout 120\nquit\n";
     };
     const std::string buyer = tab + "-buy", base = tab + "-base";

@@ -10,6 +10,7 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
@@ -18,6 +19,8 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UIPanelFit.h"
 #include "game/screens/UI_Accounts.h"
+#include "game/screens/UI_Arrow.h"
+#include "game/screens/UI_Character.h"
 #include "game/screens/UI_DistanceSlider.h"
 #include "game/screens/UI_Misc.h"
 #include "game/screens/UI_Mission.h"
@@ -173,6 +176,44 @@ TEST_P(Layout, TheMissionScreensCardsFitBelowTheTopBarAndLeaveTheKickerInView) {
   // The list shows three lines or more.
   const UIPanelFit* fit = GameObject::Find("listCard")->GetComponent<UIPanelFit>();
   EXPECT_GE(list.y1 - list.y0, 3.5f * 98.0f * fit->Scale());
+}
+
+// The character and arrow screens show their whole grid at once, below the close-up.
+TEST_P(Layout, TheSelectionScreensShowTheirWholeGridBelowTheTopBar) {
+  const struct {
+    UI_Popup* screen;
+    const char* holder;
+    const char* back;
+    const char* cell;
+    int cells;
+  } screens[] = {
+      {manager->ui_character.Get(), "UI_Character", "characterBack", "character", 8},
+      {manager->ui_arrow.Get(), "UI_Arrow", "arrowBack", "arrow", 6},
+  };
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.holder);
+    s.screen->PopupShow(nullptr);
+    Frames(40);
+    GameObject* holder = GameObject::Find(s.holder);
+    ASSERT_TRUE(holder);
+    GameObject* top = &holder->transform().FindDeep("topCard")->gameObject();
+    GameObject* list = &holder->transform().FindDeep("listCard")->gameObject();
+    ExpectOnScreen(top, "topCard");
+    ExpectOnScreen(&list->transform().Find("panel")->gameObject(), "listCard");
+    EXPECT_FALSE(Bounds(top).Overlaps(Bounds("Top")));
+    EXPECT_FALSE(Bounds(s.back).Overlaps(Bounds("settingObj")));
+    ui::Rect clip;
+    ASSERT_TRUE(list->transform().FindDeep("list")->gameObject().GetComponent<ui::UIPanel>()->WorldClipRect(clip));
+    for (int i = 0; i < s.cells; ++i) {
+      const Box cell = Bounds(&holder->transform().FindDeep(s.cell + std::to_string(i))->gameObject());
+      EXPECT_GE(cell.x0, clip.x0 - 0.5f) << i;
+      EXPECT_LE(cell.x1, clip.x1 + 0.5f) << i;
+      EXPECT_GE(cell.y0, clip.y0 - 0.5f) << i;
+      EXPECT_LE(cell.y1, clip.y1 + 0.5f) << i;
+    }
+    s.screen->PopupHide(nullptr);
+    Frames(40);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
