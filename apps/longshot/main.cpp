@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "apps/longshot/Autoplay.h"
+#include "apps/longshot/AutoplayOptions.h"
 #include "apps/longshot/GameData.h"
 #include "apps/longshot/GameSetup.h"
 #include "apps/longshot/MessageWindow.h"
@@ -57,6 +59,10 @@ struct Options {
   bool noVsync = false;
   std::string screenshot;
   bool stats = false;
+  std::string autoplay;
+  std::string kicks;
+  double autoplaySpread = -1.0;
+  std::string autoplayTable;
 };
 
 // Exit codes: 0 done, 1 the platform failed (no window), 2 bad command line, script or files, the
@@ -95,6 +101,11 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display (for measurements)");
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the frame after --frames frames (default 60), then quit");
+  app.add_option("--autoplay", o.autoplay, "Let a bot play with this policy (casual, skilled, watcher, ...)");
+  app.add_option("--kicks", o.kicks, "With --autoplay: stop after this many kick cycles");
+  app.add_option("--autoplay-spread", o.autoplaySpread, "With --autoplay: the kick tap's spread in seconds");
+  app.add_option("--autoplay-table", o.autoplayTable,
+                 "With --autoplay: the CSV of kick cycles (default: beside --events, with .csv)");
   app.add_flag("--version", o.version, "Print the version and quit");
   try {
     app.parse(argc, argv);
@@ -120,8 +131,20 @@ int main(int argc, char** argv) {
     clock = ParseClock(o.clock, &error);
     if (!clock) return Usage(error);
   }
-  if (o.headless && o.script.empty() && o.replay.empty() && frameLimit < 0)
-    return Usage("a headless run needs --script, --replay or --frames");
+  const bool autoplay = app.count("--autoplay") > 0;
+  std::optional<Autoplay::Settings> autoplaySettings;
+  if (autoplay) {
+    autoplaySettings =
+        AutoplaySettingsFrom(o.autoplay, o.seed, app.count("--kicks") ? o.kicks : std::string(),
+                             app.count("--autoplay-spread") ? std::optional(o.autoplaySpread) : std::nullopt,
+                             o.autoplayTable, o.events, &error);
+    if (!autoplaySettings) return Usage(error);
+    if (!o.script.empty() || !o.replay.empty()) return Usage("--autoplay cannot be used with --script or --replay");
+  } else if (app.count("--kicks") || app.count("--autoplay-spread") || app.count("--autoplay-table")) {
+    return Usage("--kicks, --autoplay-spread and --autoplay-table need --autoplay");
+  }
+  if (o.headless && o.script.empty() && o.replay.empty() && frameLimit < 0 && !autoplay)
+    return Usage("a headless run needs --script, --replay, --autoplay or --frames");
   if (app.count("--profile") && o.profile.empty())
     return Usage("--profile needs a folder; an empty name would silently use the default profile");
 
@@ -137,7 +160,9 @@ int main(int argc, char** argv) {
     return Usage("cannot use profile folder " + o.profile);
   const std::filesystem::path profileDir = engine::Paths::ProfileDir();
   // What the run writes may not overwrite what it reads, nor the profile's own files.
-  for (const auto& [option, path] : {std::pair{"--events", o.events}, std::pair{"--record", o.record}}) {
+  const std::string table = autoplaySettings ? autoplaySettings->table : std::string();
+  for (const auto& [option, path] :
+       {std::pair{"--events", o.events}, std::pair{"--record", o.record}, std::pair{"--autoplay-table", table}}) {
     if (path.empty()) continue;
     std::string problem = WriteTargetProblem(option, path, profileDir);
     if (problem.empty()) problem = SameFileProblem(option, path, "--script", o.script);
@@ -146,6 +171,9 @@ int main(int argc, char** argv) {
   }
   if (const std::string same = SameFileProblem("--events", o.events, "--record", o.record); !same.empty())
     return Usage(same);
+  for (const auto& [option, path] : {std::pair{"--events", o.events}, std::pair{"--record", o.record}})
+    if (const std::string same = SameFileProblem("--autoplay-table", table, option, path); !same.empty())
+      return Usage(same);
   std::optional<engine::Script> script;
   if (!o.script.empty()) {
     script = engine::Script::Load(o.script, &error);
@@ -269,11 +297,17 @@ int main(int argc, char** argv) {
     driver = std::make_unique<engine::ScriptDriver>(std::move(*script), o.script, runtime, std::move(hooks));
   }
 
+  std::unique_ptr<Autoplay> bot;
+  if (autoplaySettings) {
+    bot = std::make_unique<Autoplay>(std::move(*autoplaySettings), runtime);
+    if (!bot->Open(&error)) return Usage(error);
+  }
+
   // The game's first scene, when the content has one.
   if (engine::SceneManager::IsRegistered(0)) runtime.Scenes().LoadScene(0);
 
   // Scripted and replayed runs step in frames of 1/60 s, so they reach the same state every time.
-  const bool fixedFrames = o.headless || driver || replayer;
+  const bool fixedFrames = o.headless || driver || replayer;  // a windowed bot plays in real time
   if (!o.screenshot.empty() && frameLimit < 0) frameLimit = 60;
   int exitCode = 0;
   auto last = std::chrono::steady_clock::now();
@@ -290,6 +324,14 @@ int main(int argc, char** argv) {
       if (driver->Finished()) {
         exitCode = driver->ExitCode();
         if (exitCode != 0) std::cerr << "longshot: " << driver->Error() << "\n";
+        break;
+      }
+    }
+    if (bot) {
+      bot->BeforeFrame();
+      if (bot->Finished()) {
+        exitCode = bot->ExitCode();
+        if (exitCode != 0) std::cerr << "longshot: " << bot->Error() << "\n";
         break;
       }
     }

@@ -84,6 +84,7 @@ UI_Arrow* BuildArrowScreen(GameObject* root) {
   frame.topCardHeight = layout::kTopCardHeight;
   frame.listTopMargin = layout::kListTopMargin;
   frame.listMaxHeight = layout::kListMaxHeight;
+  frame.listRisesOverBanner = true;
   frame.cellWidth = layout::kCellWidth;
   frame.cellHeight = layout::kCellHeight;
   frame.perLine = layout::kPerLine;

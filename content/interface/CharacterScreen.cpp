@@ -87,6 +87,7 @@ UI_Character* BuildCharacterScreen(GameObject* root) {
   frame.topCardHeight = layout::kTopCardHeight;
   frame.listTopMargin = layout::kListTopMargin;
   frame.listMaxHeight = layout::kListMaxHeight;
+  frame.listRisesOverBanner = true;
   frame.cellWidth = layout::kCellWidth;
   frame.cellHeight = layout::kCellHeight;
   frame.perLine = layout::kPerLine;

@@ -161,6 +161,7 @@ FullPanelParts BuildFullPanel(GameObject* root, const FullPanelLayout& l) {
   listFit->topMargin = l.listTopMargin;
   listFit->bottomMargin = l.listBottomMargin;
   listFit->maxHeight = l.listMaxHeight;
+  listFit->riseOverBanner = l.listRisesOverBanner;
   listFit->minHeight = l.cellHeight + layout::kListTop + layout::kListBottom;
   listFit->headerHeight = layout::kListTop;
   listFit->listBottom = layout::kListBottom;

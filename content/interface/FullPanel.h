@@ -34,6 +34,8 @@ struct FullPanelLayout {
   float listTopMargin = 410.0f;
   float listBottomMargin = 8.0f;
   float listMaxHeight = 700.0f;
+  // The list card rises over the banner rather than losing rows to it (the selection grids).
+  bool listRisesOverBanner = false;
   // The list's cells: width, height and cells a row.
   float cellWidth = 412.0f;
   float cellHeight = 100.0f;

@@ -7,24 +7,29 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
+#include "game/host/Platform.h"
 
 void UIPanelFit::LateUpdate() {
   const engine::ui::Rect plane = engine::ui::ContainerRect(nullptr);
-  if (plane.Width() != planeWidth_ || plane.Height() != planeHeight_) Fit();
+  if (plane.Width() != planeWidth_ || plane.Height() != planeHeight_ || Platform::BannerHeight() != banner_) Fit();
 }
 
 void UIPanelFit::Fit() {
   const engine::ui::Rect plane = engine::ui::ContainerRect(nullptr);
   planeWidth_ = plane.Width();
   planeHeight_ = plane.Height();
+  // The host's banner covers the bottom of the screen: a card stands above it.
+  banner_ = Platform::BannerHeight();
+  const float bottom = bottomMargin + banner_;
   if (planeWidth_ <= 0.0f || planeHeight_ <= 0.0f) return;
   scale_ = std::clamp(planeWidth_ / 480.0f, 0.1f, 1.0f);
   float centreY = 0.0f;
   if (fill) {
-    const float room = plane.Height() - topMargin - bottomMargin;
+    const float top = riseOverBanner ? std::max(topMargin - banner_, 0.0f) : topMargin;
+    const float room = plane.Height() - top - bottom;
     height_ = std::clamp(room / scale_, minHeight, maxHeight);
     // On the bottom margin: a card that needs less than the room leaves the rest to the view.
-    centreY = plane.y0 + bottomMargin + height_ * scale_ * 0.5f;
+    centreY = plane.y0 + bottom + height_ * scale_ * 0.5f;
   } else {
     height_ = maxHeight;
     centreY = plane.y1 - topMargin - height_ * scale_ * 0.5f;

@@ -12,7 +12,8 @@ class UISprite;
 // root object, whose parent stands at the plane's centre. The card keeps its design width on
 // screens as wide as 480 : 800 or wider and scales down on narrower ones (as ScaleUI does). A
 // filling card takes the height between the plane's top and bottom edges less the margins, up to
-// `maxHeight` design units (standing on the bottom margin), so a tall phone shows more of its
+// `maxHeight` design units (standing on the bottom margin, above the host's banner while one
+// shows), so a tall phone shows more of its
 // list; the header stays at the
 // card's top edge, the list's clip fills the rest and goes back to its start when its size
 // changes. A card that does not fill keeps `maxHeight` and hangs `topMargin` below the top edge.
@@ -24,6 +25,9 @@ class UIPanelFit : public engine::Component {
   // Room kept free above and below the card, in plane units (the top bar, the 3D view).
   float topMargin = 0.0f;
   float bottomMargin = 0.0f;
+  // A card sized to its whole content (a grid of two rows) keeps its height when the host's banner
+  // takes room at the bottom: it rises into its top margin by the banner's height instead.
+  bool riseOverBanner = false;
   // Design height limits.
   float minHeight = 300.0f;
   float maxHeight = 800.0f;
@@ -49,6 +53,7 @@ class UIPanelFit : public engine::Component {
  private:
   float planeWidth_ = -1.0f;
   float planeHeight_ = -1.0f;
+  float banner_ = -1.0f;
   float height_ = 0.0f;
   float scale_ = 1.0f;
 };

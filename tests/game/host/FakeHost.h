@@ -30,6 +30,7 @@ class FakeHost : public HostLayer {
     return engine::HostValue(std::monostate{});
   }
   void OnConnected(engine::HostTransport* t) override { transport = t; }
+  float ReservedBottom() const override { return reservedBottom; }
   // Calls of one method, in order.
   std::vector<Record> CallsOf(const std::string& method) const {
     std::vector<Record> out;
@@ -50,6 +51,8 @@ class FakeHost : public HostLayer {
   void Post(const std::string& method, const std::string& arg = {}) { transport->Post(method, arg); }
 
   std::map<std::string, engine::HostValue> answers;
+  // Interface units the banner covers at the bottom.
+  float reservedBottom = 0.0f;
   std::vector<Record> calls;
   engine::HostTransport* transport = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameController.h"
+#include "game/host/Platform.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/PlayerPrefsManager.h"
 #include "game/screens/UIManager.h"
@@ -25,6 +26,7 @@
 #include "game/screens/UI_Misc.h"
 #include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
+#include "tests/game/host/FakeHost.h"
 
 using namespace engine;
 
@@ -89,6 +91,8 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     }
     return box;
   }
+  // Opens and closes each selection screen, checking its grid shows whole above `banner` units.
+  void ExpectWholeGrids(float banner);
   void ExpectOnScreen(const char* name) { ExpectOnScreen(GameObject::Find(name), name); }
   void ExpectOnScreen(GameObject* object, const char* name) {
     const Vec2 half = root->PlaneSize() * 0.5f;
@@ -178,8 +182,19 @@ TEST_P(Layout, TheMissionScreensCardsFitBelowTheTopBarAndLeaveTheKickerInView) {
   EXPECT_GE(list.y1 - list.y0, 3.5f * 98.0f * fit->Scale());
 }
 
-// The character and arrow screens show their whole grid at once, below the close-up.
+// The character and arrow screens show their whole grid at once, below the close-up, and above
+// the host's banner while one shows.
 TEST_P(Layout, TheSelectionScreensShowTheirWholeGridBelowTheTopBar) {
+  for (float banner : {0.0f, 50.0f}) {
+    SCOPED_TRACE("banner " + std::to_string(banner));
+    auto host = std::make_unique<FakeHost>();
+    host->reservedBottom = banner;
+    Platform::SetHost(std::move(host));
+    ExpectWholeGrids(banner);
+  }
+}
+
+void Layout::ExpectWholeGrids(float banner) {
   const struct {
     UI_Popup* screen;
     const char* holder;
@@ -200,6 +215,7 @@ TEST_P(Layout, TheSelectionScreensShowTheirWholeGridBelowTheTopBar) {
     GameObject* list = &holder->transform().FindDeep("listCard")->gameObject();
     ExpectOnScreen(top, "topCard");
     ExpectOnScreen(&list->transform().Find("panel")->gameObject(), "listCard");
+    EXPECT_GE(Bounds(&list->transform().Find("panel")->gameObject()).y0, -root->PlaneSize().y * 0.5f + banner - 0.5f);
     EXPECT_FALSE(Bounds(top).Overlaps(Bounds("Top")));
     EXPECT_FALSE(Bounds(s.back).Overlaps(Bounds("settingObj")));
     ui::Rect clip;
