@@ -1,9 +1,11 @@
 // Frame time and draw calls of a 480 × 800 frame of 300 lit objects in 60 materials, drawn one by
 // one and then through static batches. Runs in a hidden window (a private Xvfb when there is no
-// display); on llvmpipe the GPU work is on the CPU, so each frame ends with glFinish.
+// display); on llvmpipe the GPU work is on the CPU, so each frame ends with glFinish. Counts the
+// engine's allocations per steady frame (the driver's own are not counted).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -85,10 +87,13 @@ void RenderFrames(benchmark::State& state, bool batched, int samples = 0) {
   if (batched) StaticBatching::Combine(city);
   renderer->SetAntialiasing(samples);
   for (int i = 0; i < 3; ++i) runtime.Frame(1.0f / 60.0f);  // uploads and shader compiles
+  const long long allocationsBefore = benchsupport::allocations.load();
   for (auto _ : state) {
     runtime.Frame(1.0f / 60.0f);
     glFinish();
   }
+  state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::allocations.load() - allocationsBefore) /
+                                       static_cast<double>(state.iterations());
   const FrameStats stats = renderer->LastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = stats.triangles;

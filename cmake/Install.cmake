@@ -29,7 +29,8 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
 
 # The Debian package. Its dependencies are computed by dpkg-shlibdeps from the shared libraries
 # the binary links; to them come what it loads at run time and so does not link: the GL
-# libraries (through libepoxy and SDL) and the fonts the interface draws with.
+# libraries (through libepoxy and SDL), SDL2_mixer (opened with the first sound device) and the
+# fonts the interface draws with.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME longshot)
 set(CPACK_PACKAGE_VENDOR "The Longshot developers")
@@ -48,7 +49,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LONGSHOT_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libgles2, fonts-league-spartan, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libgles2, libsdl2-mixer-2.0-0, fonts-league-spartan, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -47,10 +47,11 @@ function(longshot_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} longshot_test_support GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   # The default profile folder lies in the build tree, never in the developer's own data folder;
-  # tests play their sounds on the silent device (the few that listen choose a driver themselves).
+  # tests play their sounds on the silent device (the few that listen choose a driver themselves);
+  # derived images are cached in the build tree too.
   set_tests_properties(
     ${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT
-                       "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/data;SDL_AUDIODRIVER=dummy")
+                       "LONGSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/data;SDL_AUDIODRIVER=dummy;LONGSHOT_CACHE_DIR=${CMAKE_BINARY_DIR}/test-cache")
 endfunction()
 
 # longshot_embed_glsl(TARGET DIR NAMESPACE): compiles the .glsl files of DIR into TARGET at build

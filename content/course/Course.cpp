@@ -145,8 +145,10 @@ void BuildGround(Piece& p, Color ground, Color farGround) {
         const float w = p.dice.Range(30.0f, 60.0f), d = p.dice.Range(25.0f, 45.0f);
         s.Box({side * (x + w * 0.5f), -0.015f, z + d * 0.5f}, {w, 0.05f, d}, shades[p.dice.Int(3)]);
       }
-  GameObject* g = MeshObject("Ground", p.root, s.Build(), Vec3(0.0f), Layers::Receiver);
-  (void)g;
+  // Only drawn (the road's colliders are boxes): the renderer may drop its vertices once uploaded.
+  auto mesh = s.Build();
+  mesh->readable = false;
+  MeshObject("Ground", p.root, std::move(mesh), Vec3(0.0f), Layers::Receiver);
 }
 
 // ---- Themes: props carrying the piece's roadside mission kinds ----

@@ -122,9 +122,10 @@ GameObject* BuildRoadPoint(GameObject* parent, int index) {
         break;
     }
   }
-  GameObject* root =
-      MeshObject("Road_" + std::to_string(index) + "_point", parent, s.Build(), Vec3(0.0f), Layers::Near);
-  return root;
+  // Only drawn: the renderer may drop its vertices once uploaded.
+  auto mesh = s.Build();
+  mesh->readable = false;
+  return MeshObject("Road_" + std::to_string(index) + "_point", parent, std::move(mesh), Vec3(0.0f), Layers::Near);
 }
 
 }  // namespace

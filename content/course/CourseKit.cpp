@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -45,7 +46,19 @@ namespace {
 struct CourseKitStatics {
   std::weak_ptr<engine::Material> scenery;
   std::weak_ptr<engine::Material> cloud;
+  // Meshes many props share (each kind has a few looks): built once while any prop holds them.
+  std::map<std::pair<int, int>, std::weak_ptr<engine::Mesh>> shared;
 };
+
+// The mesh of look `look` of prop kind `kind`, built by `build` unless a prop holds it already.
+template <class Build>
+std::shared_ptr<engine::Mesh> SharedMesh(int kind, int look, Build build) {
+  std::weak_ptr<engine::Mesh>& slot = engine::RuntimeState<CourseKitStatics>().shared[{kind, look}];
+  if (auto mesh = slot.lock()) return mesh;
+  auto mesh = build();
+  slot = mesh;
+  return mesh;
+}
 }  // namespace
 
 std::shared_ptr<engine::Material> SceneryMaterial() {
@@ -141,7 +154,25 @@ std::shared_ptr<engine::Mesh> TelephoneMesh() {
   return s.Build();
 }
 
+namespace {
+std::shared_ptr<engine::Mesh> BuildCarMesh(int variant);
+std::shared_ptr<engine::Mesh> BuildTreeMesh(int variant);
+}  // namespace
+
 std::shared_ptr<engine::Mesh> CarMesh(int variant) {
+  // The look depends on the colour alone.
+  return SharedMesh(0, static_cast<int>(static_cast<size_t>(variant) % 6), [variant] { return BuildCarMesh(variant); });
+}
+
+std::shared_ptr<engine::Mesh> TreeMesh(int variant) {
+  // The look: the leaf colour, the height and the crown's kind.
+  const int look = static_cast<int>(static_cast<size_t>(variant) % 4) * 100 + (variant % 3) * 10 + variant % 2;
+  return SharedMesh(1, look, [variant] { return BuildTreeMesh(variant); });
+}
+
+namespace {
+
+std::shared_ptr<engine::Mesh> BuildCarMesh(int variant) {
   const Color body = Pick(std::array<uint32_t, 6>{0xFF5A5F, 0x3FA7F5, 0xFFC93C, 0x38C95A, 0xFFFFFF, 0x9B6BFF}, variant);
   const Color glass = Color::Hex(0x2C3E50);
   Shape s;
@@ -156,7 +187,7 @@ std::shared_ptr<engine::Mesh> CarMesh(int variant) {
   return s.Build();
 }
 
-std::shared_ptr<engine::Mesh> TreeMesh(int variant) {
+std::shared_ptr<engine::Mesh> BuildTreeMesh(int variant) {
   const Color leaf = Pick(std::array<uint32_t, 4>{0x4CB944, 0x3E9E3A, 0x6FCF4F, 0x2F8F46}, variant);
   const float h = 6.0f + static_cast<float>(variant % 3) * 1.5f;
   Shape s;
@@ -170,6 +201,8 @@ std::shared_ptr<engine::Mesh> TreeMesh(int variant) {
   }
   return s.Build();
 }
+
+}  // namespace
 
 std::shared_ptr<engine::Mesh> FlowerbedMesh(int variant) {
   Shape s;

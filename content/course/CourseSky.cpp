@@ -32,8 +32,14 @@ std::shared_ptr<engine::Texture> CloudBand(uint32_t seed) {
     const float cy = H * (0.45f + 0.25f * next());
     const float rx = 18.0f + 40.0f * next();
     const float ry = 8.0f + 12.0f * next();
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
+    // Only the rows and (wrapped) columns within the blob's radii can be inside it.
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry)) - 1);
+    const int y1 = std::min(H - 1, static_cast<int>(std::ceil(cy + ry)) + 1);
+    const int x0 = static_cast<int>(std::floor(cx - rx)) - 1, x1 = static_cast<int>(std::ceil(cx + rx)) + 1;
+    for (int y = y0; y <= y1; ++y)
+      for (int xs = x0; xs <= x1; ++xs) {
+        const int x = ((xs % W) + W) % W;
+        if (xs - x0 >= W) break;  // a blob wider than the band covers each column once
         float dx = std::fabs(static_cast<float>(x) - cx);
         dx = std::fmin(dx, W - dx);
         const float d =

@@ -88,14 +88,18 @@ UIPortraits* BuildPortraits(GameObject* root) {
   portraits->baker.Reset(baker);
   GameObject* studio = GameObject::Create("PictureStudio", root->GetScene());
   portraits->studio.Reset(studio);
+  const engine::Ref<GameObject> stand(studio);
   const auto& characters = DataManager::GetCharacterDataList();
   for (int i = 0; i < static_cast<int>(GameDefine::PlayerModelName.size()); ++i) {
     const std::string name = i < static_cast<int>(characters.size()) ? characters[static_cast<std::size_t>(i)]->Icon
                                                                      : "CharacterIcon_" + std::to_string(i + 1);
-    portraits->Add(name, PoseCharacter(i, studio), layout::kCharacterRadius);
+    portraits->Add(
+        name, [i, stand] { return stand.Get() ? PoseCharacter(i, stand.Get()) : nullptr; }, layout::kCharacterRadius);
   }
   for (int i = 0; i < kArrowSkinCount; ++i)
-    portraits->Add(UIPortraits::ArrowPicture(i), PoseArrow(i, studio), layout::kArrowRadius);
+    portraits->Add(
+        UIPortraits::ArrowPicture(i), [i, stand] { return stand.Get() ? PoseArrow(i, stand.Get()) : nullptr; },
+        layout::kArrowRadius);
   return portraits;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -13,6 +12,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,10 +32,89 @@ std::vector<int16_t> FirstTwoChannels(const int16_t* data, size_t frames, int ch
   return out;
 }
 
+uint64_t LittleEndian(const unsigned char* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+// What an OGG Vorbis file's headers say: channels and rate (the identification header, the first
+// page's packet) and the length in frames (the last page's granule position). Frames stay 0 when
+// the file is not laid out as expected.
+struct OggLayout {
+  int channels = 0, frequency = 0;
+  int64_t frames = 0;
+};
+
+OggLayout ReadOggLayout(const std::vector<unsigned char>& f) {
+  OggLayout out;
+  // A page: "OggS", version 0, flags, granule (8 bytes), serial, sequence, checksum, segment count
+  // and table, then the body.
+  auto pageAt = [&](size_t at) {
+    return at + 27 <= f.size() && std::memcmp(&f[at], "OggS", 4) == 0 && f[at + 4] == 0 &&
+           at + 27 + f[at + 26] <= f.size();
+  };
+  if (!pageAt(0)) return out;
+  const size_t body = 27 + f[26];
+  if (body + 16 > f.size() || f[body] != 1 || std::memcmp(&f[body + 1], "vorbis", 6) != 0 ||
+      LittleEndian(&f[body + 7], 4) != 0)
+    return out;
+  const int channels = f[body + 11];
+  const uint64_t rate = LittleEndian(&f[body + 12], 4);
+  if (channels < 1 || rate == 0 || rate > 1000000) return out;
+  // The last page on which a packet ends (granule not -1) holds the stream's length.
+  const size_t stop = f.size() > (1u << 16) ? f.size() - (1u << 16) : 0;
+  for (size_t at = f.size() - 27 + 1; at-- > stop;) {
+    if (!pageAt(at)) continue;
+    const uint64_t granule = LittleEndian(&f[at + 6], 8);
+    if (granule == ~0ull) continue;
+    if (granule == 0 || granule > (1ull << 40)) return out;
+    out.channels = channels;
+    out.frequency = static_cast<int>(rate);
+    out.frames = static_cast<int64_t>(granule);
+    return out;
+  }
+  return out;
+}
+
+// Decodes a whole OGG Vorbis stream to at most two channels; false when it cannot be read.
+bool DecodeVorbis(const unsigned char* data, size_t size, std::vector<int16_t>& pcm, int& channels, int& rate) {
+  short* decoded = nullptr;
+  const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &rate, &decoded);
+  if (frames < 0 || !decoded || channels < 1 || rate <= 0) {
+    std::free(decoded);
+    return false;
+  }
+  pcm = channels <= 2 ? std::vector<int16_t>(decoded, decoded + static_cast<size_t>(frames) * channels)
+                      : FirstTwoChannels(decoded, static_cast<size_t>(frames), channels);
+  std::free(decoded);
+  channels = std::min(channels, 2);
+  return true;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm, int channels, int frequency)
-    : name_(std::move(name)), pcm_(std::move(pcm)), channels_(channels), frequency_(frequency) {}
+    : name_(std::move(name)),
+      pcm_(std::move(pcm)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(channels > 0 ? static_cast<int64_t>(pcm_.size()) / channels : 0) {}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+  if (!encoded_.empty()) {
+    int channels = 0, rate = 0;
+    std::vector<int16_t> pcm;
+    if (!DecodeVorbis(encoded_.data(), encoded_.size(), pcm, channels, rate))
+      Log::Error("AudioClip: " + name_ + ": the OGG Vorbis stream cannot be decoded; it plays as silence");
+    // The length the header gave stands: a short or failed decode is padded with silence.
+    pcm.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0);
+    pcm_ = std::move(pcm);
+    encoded_.clear();
+    encoded_.shrink_to_fit();
+  }
+  return pcm_;
+}
 
 AudioClip::~AudioClip() {
   ReleaseChunk();
@@ -43,7 +122,7 @@ AudioClip::~AudioClip() {
 
 void AudioClip::ReleaseChunk() {
   // Freeing the chunk stops every channel still playing it, before its samples go.
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) Mixer::Loaded()->FreeChunk(chunk_);
   chunk_ = nullptr;
   devicePcm_.clear();
   devicePcm_.shrink_to_fit();
@@ -59,18 +138,31 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   }
 
   if (std::memcmp(magic, "OggS", 4) == 0) {
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded || channels < 1 || rate <= 0) {
-      std::free(decoded);
-      return Fail(path, "not a readable OGG Vorbis stream");
+    std::vector<unsigned char> bytes;
+    {
+      std::ifstream file(path, std::ios::binary | std::ios::ate);
+      const std::streamoff size = file.tellg();
+      if (size <= 0 || size > (std::streamoff{1} << 30)) return Fail(path, "cannot read the file");
+      bytes.resize(static_cast<size_t>(size));
+      file.seekg(0);
+      file.read(reinterpret_cast<char*>(bytes.data()), size);
+      if (!file) return Fail(path, "cannot read the file");
     }
-    std::vector<int16_t> pcm = channels <= 2
-                                   ? std::vector<int16_t>(decoded, decoded + static_cast<size_t>(frames) * channels)
-                                   : FirstTwoChannels(decoded, static_cast<size_t>(frames), channels);
-    std::free(decoded);
-    return std::shared_ptr<AudioClip>(new AudioClip(path, std::move(pcm), std::min(channels, 2), rate));
+    if (AudioDevice::IsSilent()) {
+      // Read the headers only; the samples are decoded if something asks for them.
+      if (const OggLayout layout = ReadOggLayout(bytes); layout.frames > 0) {
+        auto clip = std::shared_ptr<AudioClip>(new AudioClip(path, {}, std::min(layout.channels, 2), layout.frequency));
+        clip->frames_ = layout.frames;
+        clip->encoded_ = std::move(bytes);
+        return clip;
+      }
+      // Headers that do not tell it all: decode now.
+    }
+    int channels = 0, rate = 0;
+    std::vector<int16_t> pcm;
+    if (!DecodeVorbis(bytes.data(), bytes.size(), pcm, channels, rate))
+      return Fail(path, "not a readable OGG Vorbis stream");
+    return std::shared_ptr<AudioClip>(new AudioClip(path, std::move(pcm), channels, rate));
   }
 
   if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
@@ -141,7 +233,8 @@ bool AudioClip::SaveWav(const std::string& path) const {
     const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
     out.write(b, 2);
   };
-  const uint32_t bytes = static_cast<uint32_t>(pcm_.size() * 2);
+  const std::vector<int16_t>& pcm = Samples();
+  const uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
   out.write("RIFF", 4);
   u32(36 + bytes);
   out.write("WAVEfmt ", 8);
@@ -154,7 +247,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
   u16(16);
   out.write("data", 4);
   u32(bytes);
-  for (int16_t v : pcm_) u16(static_cast<uint16_t>(v));
+  for (int16_t v : pcm) u16(static_cast<uint16_t>(v));
   out.flush();
   if (!out) {
     Log::Error("AudioClip: " + path + ": writing the file failed");
@@ -164,7 +257,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
 }
 
 Mix_Chunk* AudioClip::DeviceChunk() {
-  if (!AudioDevice::IsOpen() || pcm_.empty()) return nullptr;
+  if (!AudioDevice::IsOpen() || Samples().empty()) return nullptr;
   if (chunk_ && chunkDevice_ == AudioDevice::Generation()) return chunk_;
   ReleaseChunk();
   SDL_AudioCVT cvt;
@@ -187,9 +280,9 @@ Mix_Chunk* AudioClip::DeviceChunk() {
     }
     converted = static_cast<size_t>(cvt.len_cvt);
   }
-  chunk_ = Mix_QuickLoad_RAW(devicePcm_.data(), static_cast<Uint32>(converted));
+  chunk_ = Mixer::Loaded()->QuickLoadRaw(devicePcm_.data(), static_cast<Uint32>(converted));
   if (!chunk_) {
-    Log::Error("AudioClip: " + name_ + ": the mixer refused the samples (" + Mix_GetError() + ")");
+    Log::Error("AudioClip: " + name_ + ": the mixer refused the samples (" + SDL_GetError() + ")");
     devicePcm_.clear();
     return nullptr;
   }

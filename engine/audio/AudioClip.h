@@ -10,7 +10,9 @@ namespace engine {
 
 // A sound held in memory as 16-bit samples (mono or stereo, interleaved) at its own rate. Made
 // from a WAV or OGG Vorbis file or from samples computed in code; converted to the audio device's
-// format the first time it plays on an open device. Works without any device.
+// format the first time it plays on an open device. Works without any device. While the audio is
+// silent (headless runs), an OGG file is decoded only when its samples are first asked for: its
+// length comes from the stream's header, and nothing silent ever needs the samples.
 class AudioClip {
  public:
   ~AudioClip();
@@ -30,11 +32,11 @@ class AudioClip {
   int Channels() const { return channels_; }
   int Frequency() const { return frequency_; }
   // Samples per channel.
-  int64_t Frames() const { return channels_ > 0 ? static_cast<int64_t>(pcm_.size()) / channels_ : 0; }
+  int64_t Frames() const { return frames_; }
   // Length in seconds.
   float Length() const { return frequency_ > 0 ? static_cast<float>(Frames()) / static_cast<float>(frequency_) : 0.0f; }
-  // The samples, interleaved.
-  const std::vector<int16_t>& Samples() const { return pcm_; }
+  // The samples, interleaved (decoded now if they wait).
+  const std::vector<int16_t>& Samples() const;
   // Writes the clip as a 16-bit PCM WAV file (for tools that make sounds). False, with a log
   // line naming the file, when it cannot be written.
   bool SaveWav(const std::string& path) const;
@@ -47,9 +49,11 @@ class AudioClip {
   void ReleaseChunk();
 
   std::string name_;
-  std::vector<int16_t> pcm_;
+  mutable std::vector<int16_t> pcm_;
+  mutable std::vector<unsigned char> encoded_;  // an OGG file's bytes while its samples wait
   int channels_ = 0;
   int frequency_ = 0;
+  int64_t frames_ = 0;
   std::vector<uint8_t> devicePcm_;
   Mix_Chunk* chunk_ = nullptr;
   unsigned chunkDevice_ = 0;  // which opening of the device the chunk was made for

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -58,24 +58,32 @@ bool AudioDevice::Open() {
     s.failed = true;
     return false;
   }
+  const char* why = nullptr;
+  const Mixer* mix = Mixer::Load(&why);
+  if (!mix) {
+    Log::Warn(std::string("Audio: SDL2_mixer cannot be loaded (") + (why ? why : "unknown") +
+              "); sounds play silently");
+    s.failed = true;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warn(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds play silently");
     s.failed = true;
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Warn(std::string("Audio: cannot open the audio device (") + Mix_GetError() + "); sounds play silently");
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::Warn(std::string("Audio: cannot open the audio device (") + SDL_GetError() + "); sounds play silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.failed = true;
     return false;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix->QuerySpec(&frequency, &format, &channels);
   s.frequency = frequency;
   s.format = format;
   s.channels = channels;
-  s.serials.assign(static_cast<size_t>(Mix_AllocateChannels(32)), 0u);
+  s.serials.assign(static_cast<size_t>(mix->AllocateChannels(32)), 0u);
   s.open = true;
   ++s.generation;
   if (!s.exitHook) {
@@ -89,8 +97,9 @@ bool AudioDevice::Open() {
 void AudioDevice::Close() {
   DeviceState& s = State();
   if (!s.open) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  const Mixer* mix = Mixer::Loaded();
+  mix->HaltChannel(-1);
+  mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.open = false;
   s.serials.clear();
@@ -128,46 +137,47 @@ bool AudioDevice::IsSilent() {
 AudioDevice::Voice AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume) {
   DeviceState& s = State();
   if (!s.open || !chunk) return {};
-  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  const Mixer* mix = Mixer::Loaded();
+  int channel = mix->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
   if (channel < 0) {
     // Every channel busy: make room for more and try once again.
-    const int grown = Mix_AllocateChannels(static_cast<int>(s.serials.size()) * 2);
+    const int grown = mix->AllocateChannels(static_cast<int>(s.serials.size()) * 2);
     s.serials.resize(static_cast<size_t>(grown), 0u);
-    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    channel = mix->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) {
-      Log::Warn(std::string("Audio: cannot play a sound (") + Mix_GetError() + ")");
+      Log::Warn(std::string("Audio: cannot play a sound (") + SDL_GetError() + ")");
       return {};
     }
   }
   if (channel >= static_cast<int>(s.serials.size())) s.serials.resize(static_cast<size_t>(channel) + 1, 0u);
-  Mix_Volume(channel, MixVolume(volume));
+  mix->Volume(channel, MixVolume(volume));
   const uint32_t serial = s.nextSerial++;
   s.serials[static_cast<size_t>(channel)] = serial;
   return {channel, serial};
 }
 
 bool AudioDevice::IsPlaying(const Voice& voice) {
-  return Owns(voice) && Mix_Playing(voice.channel) != 0;
+  return Owns(voice) && Mixer::Loaded()->Playing(voice.channel) != 0;
 }
 
 void AudioDevice::Stop(const Voice& voice) {
-  if (Owns(voice)) Mix_HaltChannel(voice.channel);
+  if (Owns(voice)) Mixer::Loaded()->HaltChannel(voice.channel);
 }
 
 void AudioDevice::Pause(const Voice& voice) {
-  if (Owns(voice)) Mix_Pause(voice.channel);
+  if (Owns(voice)) Mixer::Loaded()->Pause(voice.channel);
 }
 
 void AudioDevice::Resume(const Voice& voice) {
-  if (Owns(voice)) Mix_Resume(voice.channel);
+  if (Owns(voice)) Mixer::Loaded()->Resume(voice.channel);
 }
 
 void AudioDevice::SetVolume(const Voice& voice, float volume) {
-  if (Owns(voice)) Mix_Volume(voice.channel, MixVolume(volume));
+  if (Owns(voice)) Mixer::Loaded()->Volume(voice.channel, MixVolume(volume));
 }
 
 void AudioDevice::StopAfter(const Voice& voice, int milliseconds) {
-  if (Owns(voice)) Mix_ExpireChannel(voice.channel, std::max(1, milliseconds));
+  if (Owns(voice)) Mixer::Loaded()->ExpireChannel(voice.channel, std::max(1, milliseconds));
 }
 
 }  // namespace engine

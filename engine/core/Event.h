@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,8 @@ namespace engine {
 
 // A holder of callbacks. Handlers run in the order they were added; a handler may add or remove
 // handlers (or clear the event) while it runs: removed ones are skipped, added ones run next time.
+// Each handler is held by a shared pointer, so running one costs no copy of it (a removed one
+// lives until it returns).
 template <class... Args>
 class Event {
  public:
@@ -16,7 +19,7 @@ class Event {
   // Adds a handler and returns an id for Remove.
   int Add(Handler handler) {
     int id = nextId_++;
-    handlers_.push_back({id, std::move(handler)});
+    handlers_.push_back({id, handler ? std::make_shared<Handler>(std::move(handler)) : nullptr});
     return id;
   }
   // Replaces every handler with this one (the "each request replaces it" holders).
@@ -26,11 +29,11 @@ class Event {
   }
   void Remove(int id) {
     for (auto& entry : handlers_)
-      if (entry.id == id) entry.fn = nullptr;
+      if (entry.id == id) entry.fn.reset();
     Compact();
   }
   void Clear() {
-    for (auto& entry : handlers_) entry.fn = nullptr;
+    for (auto& entry : handlers_) entry.fn.reset();
     Compact();
   }
   bool Empty() const {
@@ -51,8 +54,8 @@ class Event {
     const std::size_t count = handlers_.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (!handlers_[i].fn) continue;
-      Handler fn = handlers_[i].fn;  // the handler may remove itself while running
-      fn(args...);
+      const std::shared_ptr<Handler> fn = handlers_[i].fn;  // the handler may remove itself while running
+      (*fn)(args...);
     }
     --depth_;
     Compact();
@@ -62,7 +65,7 @@ class Event {
  private:
   struct Entry {
     int id;
-    Handler fn;
+    std::shared_ptr<Handler> fn;
   };
   void Compact() {
     if (depth_ > 0) return;

@@ -2,14 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::math {
 
 Quat Euler(Vec3 d) {
+  // Spinning objects ask for the same step every frame: the last few answers are kept, keyed on
+  // the exact bits of the angles.
+  struct Entry {
+    Vec3 degrees;
+    Quat rotation;
+  };
+  thread_local Entry recent[4];
+  thread_local unsigned filled = 0, next = 0;
+  for (unsigned i = 0; i < filled; ++i)
+    if (std::memcmp(&recent[i].degrees, &d, sizeof d) == 0) return recent[i].rotation;
   const Quat qx = glm::angleAxis(d.x * Deg2Rad, Vec3(1, 0, 0));
   const Quat qy = glm::angleAxis(d.y * Deg2Rad, Vec3(0, 1, 0));
   const Quat qz = glm::angleAxis(d.z * Deg2Rad, Vec3(0, 0, 1));
-  return qy * qx * qz;
+  const Quat q = qy * qx * qz;
+  recent[next] = {d, q};
+  next = (next + 1) % 4;
+  filled = std::max(filled, next == 0 ? 4u : next);
+  return q;
 }
 
 namespace {

@@ -62,6 +62,11 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> object;  // static colliders and body triggers
   ObjectTag tag;
   uint64_t syncedVersion = ~0ull;
+  uint64_t staticOrder = 0;  // place among the static colliders (their order of joining the world)
+  bool moved = false;        // in the world's list of statics to sync at the next step
+  // Whether a body in the world is above it, as of these stamps (see SyncStatics).
+  uint64_t aboveHierarchy = ~0ull, aboveBodies = ~0ull;
+  bool bodyAbove = false;
   btTransform localToBody = btTransform::getIdentity();  // pose relative to the body (body parts)
   bool onBodyObject = false;                             // the collider sits on the body's own object
   int layer = 0;

@@ -2,8 +2,10 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -22,16 +24,117 @@ ColliderShape::~ColliderShape() = default;
 
 namespace {
 
+class EngineDynamicsWorld;
+
+// Bullet's island bookkeeping, done only for the objects that can move. Bullet's own walks every
+// collision object twice a step, writing to the statics values that never change for them (no
+// island, no solver body, a hit fraction of 1): a world of a thousand static colliders paid for
+// that every step. The moving objects get exactly what Bullet gives them, in the same order.
+class MovingIslands : public btSimulationIslandManager {
+ public:
+  explicit MovingIslands(EngineDynamicsWorld& world) : world_(&world) {}
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* colWorld) override;
+
+ private:
+  EngineDynamicsWorld* world_;
+};
+
 // Bullet's world, with swept bodies clamped at their time of impact (Bullet's motion clamping)
 // instead of getting speculative contacts: those carry no restitution and would eat the bounce of a
-// fast ball.
+// fast ball. Its per-step walks look only at the objects that can move: the bodies, and the
+// triggers that ride on them (static colliders sleep, and move only through updateSingleAabb).
 class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  EngineDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* pairCache, btConstraintSolver* solver,
+                      btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, pairCache, solver, config) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(*this);
+  }
+
+  // Every object but the plain statics is listed (bodies come through here from addRigidBody;
+  // a kinematic body is flagged static and kinematic).
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    if (!object->isStaticObject() || object->isKinematicObject()) movingObjects_.push_back(object);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    Unlist(object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    Unlist(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+  // The objects that can move or wake, in the world's array order (Bullet's walking order).
+  const std::vector<btCollisionObject*>& Movers() {
+    movers_.assign(movingObjects_.begin(), movingObjects_.end());
+    std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    return movers_;
+  }
 
  protected:
   void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+  void updateAabbs() override {
+#ifndef NDEBUG
+    // What the lists rest on: an object left out is a plain static, asleep, with the values the
+    // island walk would give it.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      const btCollisionObject* o = m_collisionObjects[i];
+      if (std::find(movingObjects_.begin(), movingObjects_.end(), o) != movingObjects_.end()) continue;
+      assert(o->isStaticObject() && !o->isKinematicObject() && !o->isActive() && o->getIslandTag() == -1 &&
+             o->getCompanionId() < 0 && o->getHitFraction() == btScalar(1.));
+    }
+#endif
+    for (btCollisionObject* object : Movers())
+      if (object->isActive()) updateSingleAabb(object);
+  }
+  void saveKinematicState(btScalar timeStep) override {
+    for (btCollisionObject* object : movingObjects_) {
+      btRigidBody* body = btRigidBody::upcast(object);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  void Unlist(const btCollisionObject* object) {
+    movingObjects_.erase(std::remove(movingObjects_.begin(), movingObjects_.end(), object), movingObjects_.end());
+  }
+  std::vector<btCollisionObject*> movingObjects_;  // every object but the plain statics
+  std::vector<btCollisionObject*> movers_;
 };
+
+void MovingIslands::updateActivationState(btCollisionWorld*, btDispatcher* dispatcher) {
+  int index = 0;
+  for (btCollisionObject* object : world_->Movers()) {
+    if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+    object->setCompanionId(-1);
+    object->setHitFraction(btScalar(1.));
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world_);
+}
+
+void MovingIslands::storeIslandActivationState(btCollisionWorld*) {
+  int index = 0;
+  for (btCollisionObject* object : world_->Movers()) {
+    if (!object->isStaticOrKinematicObject()) {
+      object->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+      object->setCompanionId(-1);
+      ++index;
+    } else {
+      object->setIslandTag(-1);
+      object->setCompanionId(-2);
+    }
+  }
+}
 
 const PhysicMaterial& DefaultMaterial() {
   static const PhysicMaterial material;
@@ -155,7 +258,13 @@ PhysicsWorld::PhysicsWorld() {
   gContactAddedCallback = &ContactAdded;
   gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools of contact manifolds and collision algorithms start at 4096 each (megabytes,
+  // every page touched as the free list is laid). A world of one ball needs far fewer; past the
+  // pool Bullet allocates one at a time, with the same results.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -170,6 +279,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& [transform, records] : staticsOf_) const_cast<Transform*>(transform)->SetObserver(nullptr);
   for (auto& rec : colliders_) {
     if (rec->object) world_->removeCollisionObject(rec->object.get());
     rec->collider->world_ = nullptr;
@@ -332,6 +442,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
     rec.tag = {&rec, nullptr};
     AddStaticObject(rec);
     statics_.push_back(&rec);
+    WatchStatic(rec);
     return;
   }
   rec.body = body;
@@ -378,6 +489,7 @@ void PhysicsWorld::DetachCollider(ColliderRecord& rec) {
     case Placement::Static:
       world_->removeCollisionObject(rec.object.get());
       std::erase(statics_, &rec);
+      UnwatchStatic(rec);
       break;
     case Placement::BodyTrigger:
       world_->removeCollisionObject(rec.object.get());
@@ -413,6 +525,7 @@ void PhysicsWorld::ReaddAll() {
 // Bodies
 
 BodyRecord* PhysicsWorld::Register(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   auto rec = std::make_unique<BodyRecord>();
   rec->rigidbody = &rigidbody;
   rec->id = nextId_++;
@@ -428,6 +541,7 @@ BodyRecord* PhysicsWorld::Register(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   BodyRecord* rec = rigidbody.record_;
   if (!rec) return;
   if (rec->inWorld) Disable(rigidbody);
@@ -437,6 +551,7 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Enable(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   BodyRecord* rec = rigidbody.record_;
   if (!rec || rec->inWorld) return;
   const Transform& t = rigidbody.transform();
@@ -455,6 +570,7 @@ void PhysicsWorld::Enable(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Disable(Rigidbody& rigidbody) {
+  ++bodiesStamp_;  // a static's body above may have changed
   BodyRecord* rec = rigidbody.record_;
   if (!rec || !rec->inWorld) return;
   RemoveBodyFromWorld(*rec);
@@ -614,21 +730,65 @@ void PhysicsWorld::Teleport(BodyRecord& rec, const glm::dvec3& position, const Q
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::WatchStatic(ColliderRecord& rec) {
+  Transform& t = rec.collider->transform();
+  rec.staticOrder = nextStaticOrder_++;
+  staticsOf_[&t].push_back(&rec);
+  t.SetObserver(this);
+  (void)t.Version();  // read, so the next change is told
+}
+
+void PhysicsWorld::UnwatchStatic(ColliderRecord& rec) {
+  Transform& t = rec.collider->transform();
+  if (rec.moved) {
+    std::erase(movedStatics_, &rec);
+    rec.moved = false;
+  }
+  auto it = staticsOf_.find(&t);
+  if (it == staticsOf_.end()) return;
+  std::erase(it->second, &rec);
+  if (it->second.empty()) {
+    staticsOf_.erase(it);
+    if (t.Observer() == this) t.SetObserver(nullptr);
+  }
+}
+
+void PhysicsWorld::TransformChanged(Transform& transform) {
+  auto it = staticsOf_.find(&transform);
+  if (it == staticsOf_.end()) return;
+  for (ColliderRecord* rec : it->second)
+    if (!rec->moved) {
+      rec->moved = true;
+      movedStatics_.push_back(rec);
+    }
+}
+
 void PhysicsWorld::SyncStatics() {
   rehome_.clear();
-  for (ColliderRecord* rec : statics_) {
+  // In the order the statics joined the world, as when every static was looked at.
+  std::sort(movedStatics_.begin(), movedStatics_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->staticOrder < b->staticOrder; });
+  for (ColliderRecord* rec : movedStatics_) {
+    rec->moved = false;
     const Transform& t = rec->collider->transform();
     if (t.Version() == rec->syncedVersion) continue;
     rec->syncedVersion = t.Version();
     // A new scale needs a new shape; a move under a body (re-parenting) makes it part of that body.
-    const Rigidbody* above = rec->collider->gameObject().GetComponentInParent<Rigidbody>();
-    if (glm::abs(t.LossyScale()) != rec->shapeScale || (above && above->record_ && above->record_->inWorld)) {
+    // (Whether a body in the world is above changes only with re-parenting or with bodies.)
+    if (rec->aboveHierarchy != Transform::HierarchyStamp() || rec->aboveBodies != bodiesStamp_) {
+      const Rigidbody* above = rec->collider->gameObject().GetComponentInParent<Rigidbody>();
+      rec->bodyAbove = above && above->record_ && above->record_->inWorld;
+      rec->aboveHierarchy = Transform::HierarchyStamp();
+      rec->aboveBodies = bodiesStamp_;
+    }
+    if (glm::abs(t.LossyScale()) != rec->shapeScale || rec->bodyAbove) {
       rehome_.push_back(rec);
       continue;
     }
     rec->object->setWorldTransform(ColliderWorldPose(*rec));
     world_->updateSingleAabb(rec->object.get());
   }
+  movedStatics_.clear();
   Rehome();
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/RuntimeSystem.h"
+#include "engine/scene/Transform.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -31,8 +33,9 @@ struct ColliderRecord;
 // The Bullet world of one runtime. Each fixed step (after the components' FixedUpdate) it reads the
 // transforms that game code moved, steps Bullet, writes the dynamic bodies' poses back, and then
 // delivers contact and trigger callbacks in a fixed order. The first Rigidbody or Collider of a
-// runtime adds it to that runtime.
-class PhysicsWorld : public RuntimeSystem {
+// runtime adds it to that runtime. Static colliders' transforms tell it when they move, so a step
+// looks only at the statics that moved.
+class PhysicsWorld : public RuntimeSystem, public TransformObserver {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -58,6 +61,8 @@ class PhysicsWorld : public RuntimeSystem {
 
   // Number of Bullet objects in the simulation (bodies, static colliders, riding triggers).
   int ObjectCount() const;
+
+  void TransformChanged(Transform& transform) override;
 
  private:
   friend class Collider;
@@ -108,6 +113,8 @@ class PhysicsWorld : public RuntimeSystem {
   void AttachCollider(ColliderRecord& rec);
   void DetachCollider(ColliderRecord& rec);
   void AddStaticObject(ColliderRecord& rec);
+  void WatchStatic(ColliderRecord& rec);
+  void UnwatchStatic(ColliderRecord& rec);
   void RebuildBodyShape(BodyRecord& body);
   void AddBodyToWorld(BodyRecord& body);
   void RemoveBodyFromWorld(BodyRecord& body);
@@ -144,7 +151,13 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<ColliderRecord*> statics_;  // static colliders in the world
-  std::vector<BodyRecord*> active_;       // bodies in the world, in order added
+  // The static colliders of each watched transform, and those whose transform moved since the
+  // last step.
+  std::unordered_map<const Transform*, std::vector<ColliderRecord*>> staticsOf_;
+  std::vector<ColliderRecord*> movedStatics_;
+  uint64_t nextStaticOrder_ = 0;
+  uint64_t bodiesStamp_ = 0;         // changes when a body comes, goes, or enters or leaves the world
+  std::vector<BodyRecord*> active_;  // bodies in the world, in order added
 
   // Contacts: two buffers, the last step's and the one being built.
   std::array<std::vector<PairRecord>, 2> pairs_;

@@ -19,6 +19,10 @@ std::vector<Camera*> Camera::Active() {
   return InstanceRegistry<Camera>::Active();
 }
 
+void Camera::Active(std::vector<Camera*>& out) {
+  InstanceRegistry<Camera>::Active(out);
+}
+
 Camera* Camera::Main() {
   for (Camera* c : InstanceRegistry<Camera>::Items())
     if (c->IsActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;

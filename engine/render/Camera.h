@@ -74,6 +74,7 @@ class Camera : public Component {
   static Camera* Main();
   // Every enabled camera in an active object, in creation order.
   static std::vector<Camera*> Active();
+  static void Active(std::vector<Camera*>& out);
 
   // Size of what it draws into, in pixels (its rectangle of the target).
   int PixelWidth() const;

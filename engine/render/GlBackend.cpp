@@ -129,14 +129,25 @@ GLint GlProgram::Location(std::string_view name) const {
 GlBackend::GlBackend() {
   ++g_liveBackends;
   ++g_generation;
+  SetAttributeDefaults();
+}
+
+void GlBackend::SetAttributeDefaults() {
+  // What a mesh without the array reads (the context's constant attribute values).
+  glVertexAttrib4f(kAttrColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib4f(kAttrUV0, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(kAttrUV1, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(kAttrBoneIndices, 0.0f, 0.0f, 0.0f, 0.0f);
+  glVertexAttrib4f(kAttrBoneWeights, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 GlBackend::~GlBackend() {
   if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
   if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
   if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+  if (frameTexture_) glDeleteTextures(1, &frameTexture_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  if (presentProgram_) glDeleteProgram(presentProgram_);
   --g_liveBackends;
 }
 
@@ -222,8 +233,9 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
     slot.resource = std::move(gl);
   }
   auto* gl = static_cast<GlMesh*>(slot.resource.get());
-  // Interleaved: position 3, normal 3, colour 4, uv0 2, uv1 2, bone indices 4, weights 4.
-  constexpr int kFloats = 22;
+  // Interleaved, with only the arrays the mesh has: position 3, normal 3, then colour 4, uv0 2,
+  // uv1 2, bone indices 4 and weights 4 when present. A missing one reads the attribute's constant
+  // value (white, zero; see SetAttributeDefaults), as the arrays' defaults would.
   const size_t n = mesh.positions.size();
   std::vector<Vec3> computedNormals;
   const std::vector<Vec3>* normals = &mesh.normals;
@@ -235,39 +247,29 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
     computedNormals = std::move(copy.normals);
     normals = &computedNormals;
   }
-  std::vector<float> data(n * kFloats);
+  const bool colors = !mesh.colors.empty(), uv0 = !mesh.uv0.empty(), uv1 = !mesh.uv1.empty();
+  const bool bones = !mesh.boneIndices.empty() || !mesh.boneWeights.empty();
+  const int floats = 6 + (colors ? 4 : 0) + (uv0 ? 2 : 0) + (uv1 ? 2 : 0) + (bones ? 8 : 0);
+  std::vector<float> data(n * static_cast<size_t>(floats));
   for (size_t i = 0; i < n; ++i) {
-    float* d = &data[i * kFloats];
+    float* d = &data[i * static_cast<size_t>(floats)];
     const Vec3 p = mesh.positions[i];
     const Vec3 nn = normals->empty() ? Vec3(0, 1, 0) : (*normals)[i];
-    const Color c = mesh.colors.empty() ? Color::White() : mesh.colors[i];
-    const Vec2 t0 = mesh.uv0.empty() ? Vec2(0.0f) : mesh.uv0[i];
-    const Vec2 t1 = mesh.uv1.empty() ? Vec2(0.0f) : mesh.uv1[i];
-    const glm::ivec4 bi = mesh.boneIndices.empty() ? glm::ivec4(0) : mesh.boneIndices[i];
-    const Vec4 bw = mesh.boneWeights.empty() ? Vec4(1, 0, 0, 0) : mesh.boneWeights[i];
-    const float values[kFloats] = {p.x,
-                                   p.y,
-                                   p.z,
-                                   nn.x,
-                                   nn.y,
-                                   nn.z,
-                                   c.r,
-                                   c.g,
-                                   c.b,
-                                   c.a,
-                                   t0.x,
-                                   t0.y,
-                                   t1.x,
-                                   t1.y,
-                                   static_cast<float>(bi.x),
-                                   static_cast<float>(bi.y),
-                                   static_cast<float>(bi.z),
-                                   static_cast<float>(bi.w),
-                                   bw.x,
-                                   bw.y,
-                                   bw.z,
-                                   bw.w};
-    std::copy(values, values + kFloats, d);
+    *d++ = p.x, *d++ = p.y, *d++ = p.z;
+    *d++ = nn.x, *d++ = nn.y, *d++ = nn.z;
+    if (colors) {
+      const Color c = mesh.colors[i];
+      *d++ = c.r, *d++ = c.g, *d++ = c.b, *d++ = c.a;
+    }
+    if (uv0) *d++ = mesh.uv0[i].x, *d++ = mesh.uv0[i].y;
+    if (uv1) *d++ = mesh.uv1[i].x, *d++ = mesh.uv1[i].y;
+    if (bones) {
+      const glm::ivec4 bi = mesh.boneIndices.empty() ? glm::ivec4(0) : mesh.boneIndices[i];
+      const Vec4 bw = mesh.boneWeights.empty() ? Vec4(1, 0, 0, 0) : mesh.boneWeights[i];
+      *d++ = static_cast<float>(bi.x), *d++ = static_cast<float>(bi.y), *d++ = static_cast<float>(bi.z),
+      *d++ = static_cast<float>(bi.w);
+      *d++ = bw.x, *d++ = bw.y, *d++ = bw.z, *d++ = bw.w;
+    }
   }
   glBindVertexArray(gl->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl->vbo);
@@ -275,22 +277,32 @@ GlMesh* GlBackend::PrepareMesh(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = kFloats * sizeof(float);
+  const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
   struct Attr {
     GLuint loc;
     int count;
-    int offset;
+    bool present;
   };
-  const Attr attrs[] = {{kAttrPosition, 3, 0}, {kAttrNormal, 3, 3},       {kAttrColor, 4, 6},       {kAttrUV0, 2, 10},
-                        {kAttrUV1, 2, 12},     {kAttrBoneIndices, 4, 14}, {kAttrBoneWeights, 4, 18}};
+  const Attr attrs[] = {{kAttrPosition, 3, true},    {kAttrNormal, 3, true}, {kAttrColor, 4, colors},
+                        {kAttrUV0, 2, uv0},          {kAttrUV1, 2, uv1},     {kAttrBoneIndices, 4, bones},
+                        {kAttrBoneWeights, 4, bones}};
+  int offset = 0;
   for (const Attr& a : attrs) {
+    if (!a.present) {
+      glDisableVertexAttribArray(a.loc);
+      continue;
+    }
     glEnableVertexAttribArray(a.loc);
     glVertexAttribPointer(a.loc, a.count, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset) * sizeof(float)));
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) * sizeof(float)));
+    offset += a.count;
   }
   glBindVertexArray(0);
   gl->indexCount = static_cast<int>(mesh.indices.size());
   slot.version = mesh.Version();
+  // The GPU has it now; a mesh marked unreadable asked for its arrays to go (the mesh itself is
+  // not const, only this view of it).
+  if (!mesh.readable) const_cast<Mesh&>(mesh).ReleaseVertexArrays();
   return gl;
 }
 
@@ -530,30 +542,37 @@ void GlBackend::BindFrame(glm::ivec2 size) {
   if (size != frameSize_ || !frameFbo_ || samples_ != frameSamples_) {
     if (!frameFbo_) {
       glGenFramebuffers(1, &frameFbo_);
-      glGenRenderbuffers(1, &frameColor_);
       glGenRenderbuffers(1, &frameDepth_);
+      glGenTextures(1, &frameTexture_);
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = samples_ > 1 ? std::min(samples_, static_cast<int>(maxSamples)) : 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    // The single-sampled colour is a texture, so that PresentFrame can draw it to the window.
+    glBindTexture(GL_TEXTURE_2D, frameTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+    if (samples > 0) {
+      if (!frameColor_) glGenRenderbuffers(1, &frameColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+    } else {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("the offscreen frame is not a complete framebuffer");
     if (samples > 0) {
-      if (!resolveFbo_) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolveColor_);
-      }
-      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+      if (!resolveFbo_) glGenFramebuffers(1, &resolveFbo_);
       glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
     }
     frameSize_ = size;
     frameSamples_ = samples_;
@@ -562,19 +581,79 @@ void GlBackend::BindFrame(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
+bool GlBackend::PreparePresent() {
+  if (presentTried_) return presentProgram_ != 0;
+  presentTried_ = true;
+  // One triangle over the whole window, sampling the frame (nearest): a plain textured draw, which
+  // llvmpipe copies on its fast path.
+  const std::string vs = R"(#version 300 es
+out vec2 v_UV;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_UV = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+  const std::string fs = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D u_Frame;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() {
+  o_Color = texture(u_Frame, v_UV);
+}
+)";
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, "present");
+  const GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, "present") : 0;
+  if (v && f) {
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok) {
+      presentProgram_ = p;
+      presentFrame_ = glGetUniformLocation(p, "u_Frame");
+    } else {
+      glDeleteProgram(p);
+    }
+  }
+  if (v) glDeleteShader(v);
+  if (f) glDeleteShader(f);
+  if (!presentProgram_) Log::Warn("the present program did not build; frames reach the window by blitting");
+  return presentProgram_ != 0;
+}
+
 void GlBackend::PresentFrame(glm::ivec2 windowSize) {
-  GLuint source = frameFbo_;
   if (resolved_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    source = resolveFbo_;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  if (!PreparePresent()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_ ? resolveFbo_ : frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowSize.x, windowSize.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(presentProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  glUniform1i(presentFrame_, 0);
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 

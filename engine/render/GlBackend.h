@@ -72,6 +72,8 @@ class GlBackend {
   static uint64_t Generation();
 
   GlProgram* Program(const Shader& shader, size_t subShader, bool skinned);
+  // The GPU copy of a mesh, made or refreshed when the mesh changed; an unreadable mesh's vertex
+  // arrays are dropped once it is made.
   GlMesh* PrepareMesh(const Mesh& mesh);
   // Binds a texture to a unit; null or unusable textures bind white.
   void BindTexture(int unit, const Texture* texture);
@@ -94,7 +96,9 @@ class GlBackend {
   glm::ivec2 FrameSize() const { return frameSize_; }
   // Multisampling of the frame (0 or 1: none); clamped to what the device offers.
   void SetSamples(int samples) { samples_ = samples; }
-  // Resolves a multisampled frame (after the last draw), then copies it to the window.
+  // Resolves a multisampled frame (after the last draw), then copies it to the window with a
+  // program of our own (the driver's blit would be compiled anew at every start on llvmpipe; ours
+  // comes from its shader cache).
   void PresentFrame(glm::ivec2 windowSize);
   // Reads the frame as RGBA8 rows from the top.
   bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -104,8 +108,15 @@ class GlBackend {
 
  private:
   GlTexture* PrepareTexture(const Texture& texture);
-  GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
-  GLuint resolveFbo_ = 0, resolveColor_ = 0;  // single-sampled copy of a multisampled frame
+  static void SetAttributeDefaults();
+  bool PreparePresent();
+  GLuint frameFbo_ = 0, frameDepth_ = 0;
+  GLuint frameColor_ = 0;    // multisampled colour (a renderbuffer), when antialiased
+  GLuint frameTexture_ = 0;  // single-sampled colour: the frame itself, or its resolve
+  GLuint resolveFbo_ = 0;    // draws into frameTexture_ when antialiased
+  GLuint presentProgram_ = 0;
+  GLint presentFrame_ = -1;
+  bool presentTried_ = false;
   glm::ivec2 frameSize_{0};
   int samples_ = 0, frameSamples_ = -1;
   bool resolved_ = false;  // the frame is multisampled and read through resolveFbo_

@@ -20,7 +20,14 @@ std::string StKey(std::string_view texture) {
 
 }  // namespace
 
-Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
+namespace {
+uint32_t NextMaterialId() {
+  static uint32_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)), sortId_(NextMaterialId()) {
   if (shader_) name = shader_->Name();
 }
 

@@ -62,12 +62,15 @@ class Material {
 
   // Counts changes, for renderers that cache per-material data.
   uint64_t Version() const { return version_; }
+  // Creation order of materials: the renderer groups draws by it (the same in every run).
+  uint32_t SortId() const { return sortId_; }
 
  private:
   std::shared_ptr<Shader> shader_;
   std::map<std::string, ShaderValue, std::less<>> values_;
   std::optional<int> renderQueue_;
   uint64_t version_ = 1;
+  uint32_t sortId_;
 };
 
 }  // namespace engine

@@ -34,6 +34,16 @@ Mesh& Mesh::operator=(const Mesh& other) {
   return *this;
 }
 
+void Mesh::ReleaseVertexArrays() {
+  std::vector<Vec3>().swap(positions);
+  std::vector<Vec3>().swap(normals);
+  std::vector<Color>().swap(colors);
+  std::vector<Vec2>().swap(uv0);
+  std::vector<Vec2>().swap(uv1);
+  std::vector<glm::ivec4>().swap(boneIndices);
+  std::vector<Vec4>().swap(boneWeights);
+}
+
 void Mesh::RecalculateBounds() {
   if (positions.empty()) {
     bounds = Bounds();

@@ -56,6 +56,12 @@ class Mesh {
 
   // Tells the renderer the arrays changed.
   void MarkChanged() { ++version_; }
+  // False: once the renderer has the mesh on the GPU it drops the vertex arrays here (indices and
+  // bounds stay), as for meshes that are only drawn, such as static batches. Such a mesh cannot
+  // be uploaded again (by another renderer) and reads as having no vertices.
+  bool readable = true;
+  // Drops the vertex arrays (positions, normals, colours, uvs, skinning) and keeps the rest.
+  void ReleaseVertexArrays();
   uint64_t Version() const { return version_; }
   // Internal: the GPU copy.
   GpuSlot& Gpu() const { return gpu_; }

@@ -119,6 +119,11 @@ std::vector<uint32_t> Triangulate(const std::vector<Vec2>& poly) {
 
 std::shared_ptr<Mesh> MeshBuilder::Box(Vec3 size, Color color) {
   auto m = std::make_shared<Mesh>("Box");
+  // Sized once: the course builds thousands of boxes at start-up.
+  m->positions.reserve(24);
+  m->normals.reserve(24);
+  m->uv0.reserve(24);
+  m->indices.reserve(36);
   const Vec3 h = size * 0.5f;
   const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const Vec3& n : axes) {
@@ -401,34 +406,51 @@ std::shared_ptr<Mesh> MeshBuilder::Subdivide(const Mesh& src, float maxEdge) {
 std::shared_ptr<Mesh> MeshBuilder::Merge(const std::vector<Part>& parts) {
   auto out = std::make_shared<Mesh>("Merged");
   bool normals = false, colors = false, uv0 = false, uv1 = false;
+  size_t vertices = 0, indices = 0;
   for (const Part& p : parts) {
     if (!p.mesh) continue;
     normals |= !p.mesh->normals.empty();
     colors |= !p.mesh->colors.empty() || p.tint != Color::White();
     uv0 |= !p.mesh->uv0.empty();
     uv1 |= !p.mesh->uv1.empty();
+    vertices += p.mesh->positions.size();
+    indices += p.mesh->indices.size() / 3 * 3;
   }
+  // Every array is sized once and filled in place.
+  out->positions.resize(vertices);
+  if (normals) out->normals.resize(vertices);
+  if (colors) out->colors.resize(vertices);
+  if (uv0) out->uv0.resize(vertices);
+  if (uv1) out->uv1.resize(vertices);
+  out->indices.resize(indices);
+  size_t v = 0, k = 0;
   for (const Part& p : parts) {
     if (!p.mesh) continue;
     const Mesh& src = *p.mesh;
-    const uint32_t base = static_cast<uint32_t>(out->positions.size());
+    const uint32_t base = static_cast<uint32_t>(v);
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(p.matrix)));
     const bool mirrored = glm::determinant(glm::mat3(p.matrix)) < 0.0f;
-    for (size_t i = 0; i < src.positions.size(); ++i) {
-      out->positions.push_back(Vec3(p.matrix * Vec4(src.positions[i], 1.0f)));
-      if (normals)
-        out->normals.push_back(src.normals.empty() ? Vec3(0, 1, 0) : SafeNormalize(nm * src.normals[i], Vec3(0, 1, 0)));
-      if (colors) out->colors.push_back((src.colors.empty() ? Color::White() : src.colors[i]) * p.tint);
-      if (uv0) out->uv0.push_back(src.uv0.empty() ? Vec2(0.0f) : src.uv0[i]);
-      if (uv1) out->uv1.push_back(src.uv1.empty() ? Vec2(0.0f) : src.uv1[i]);
-    }
-    for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+    const size_t n = src.positions.size();
+    for (size_t i = 0; i < n; ++i) out->positions[v + i] = Vec3(p.matrix * Vec4(src.positions[i], 1.0f));
+    if (normals)
+      for (size_t i = 0; i < n; ++i)
+        out->normals[v + i] = src.normals.empty() ? Vec3(0, 1, 0) : SafeNormalize(nm * src.normals[i], Vec3(0, 1, 0));
+    if (colors)
+      for (size_t i = 0; i < n; ++i)
+        out->colors[v + i] = (src.colors.empty() ? Color::White() : src.colors[i]) * p.tint;
+    if (uv0)
+      for (size_t i = 0; i < n; ++i) out->uv0[v + i] = src.uv0.empty() ? Vec2(0.0f) : src.uv0[i];
+    if (uv1)
+      for (size_t i = 0; i < n; ++i) out->uv1[v + i] = src.uv1.empty() ? Vec2(0.0f) : src.uv1[i];
+    v += n;
+    uint32_t* dst = out->indices.data() + k;
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3, dst += 3) {
       const uint32_t a = base + src.indices[i], b = base + src.indices[i + 1], c = base + src.indices[i + 2];
-      if (mirrored)
-        out->indices.insert(out->indices.end(), {a, c, b});
-      else
-        out->indices.insert(out->indices.end(), {a, b, c});
+      dst[0] = a;
+      dst[1] = mirrored ? c : b;
+      dst[2] = mirrored ? b : c;
     }
+    k = static_cast<size_t>(dst - out->indices.data());
   }
   out->RecalculateBounds();
   out->MarkChanged();

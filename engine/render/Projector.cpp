@@ -17,6 +17,10 @@ std::vector<Projector*> Projector::Active() {
   return InstanceRegistry<Projector>::Active();
 }
 
+void Projector::Active(std::vector<Projector*>& out) {
+  InstanceRegistry<Projector>::Active(out);
+}
+
 Mat4 Projector::ViewProjectionMatrix() const {
   const Mat4 view = Camera::ViewMatrix(transform().Position(), transform().Rotation());
   const float a = aspectRatio > 0.0f ? aspectRatio : 1.0f;

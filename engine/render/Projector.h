@@ -32,6 +32,7 @@ class Projector : public Component {
   // World to texture space (0..1 on every axis inside).
   Mat4 TextureMatrix() const;
   static std::vector<Projector*> Active();
+  static void Active(std::vector<Projector*>& out);
 };
 
 }  // namespace engine

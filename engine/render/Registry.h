@@ -15,9 +15,13 @@ class InstanceRegistry {
   static void Remove(T* item) { std::erase(Items(), item); }
   static std::vector<T*> Active() {
     std::vector<T*> out;
+    Active(out);
+    return out;
+  }
+  static void Active(std::vector<T*>& out) {
+    out.clear();
     for (T* item : Items())
       if (item->IsActiveAndEnabled()) out.push_back(item);
-    return out;
   }
   static std::vector<T*>& Items() { return RuntimeState<List>().items; }
 

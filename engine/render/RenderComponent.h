@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Bounds.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class RenderComponent;
+class ViewCull;
 
 // One mesh drawn with one material: what a render component hands the renderer.
 struct DrawItem {
@@ -50,6 +52,9 @@ class RenderComponent : public Component {
   virtual bool HasGeometry() const = 0;
   // Internal: appends what to draw this frame.
   virtual void CollectDraws(std::vector<DrawItem>& out) = 0;
+  // Internal: the same for a camera that sees this renderer; a renderer made of parts leaves out
+  // the parts the camera cannot see.
+  virtual void CollectDraws(std::vector<DrawItem>& out, const ViewCull&) { CollectDraws(out); }
   // True to skip frustum and distance culling (a skinned mesh with updateWhenOffscreen).
   virtual bool AlwaysVisible() const { return false; }
 
@@ -59,6 +64,8 @@ class RenderComponent : public Component {
 
   // Every enabled renderer in an active object, in creation order (for the renderer system).
   static std::vector<RenderComponent*> Active();
+  // The same into a list kept by the caller (no allocation once it has grown).
+  static void Active(std::vector<RenderComponent*>& out);
 
  protected:
   std::vector<std::shared_ptr<Material>> materials_;
@@ -66,19 +73,39 @@ class RenderComponent : public Component {
   bool staticBatched_ = false;
 };
 
-// Draws a mesh at its object's transform.
+// Draws a mesh at its object's transform. A large mesh (a stretch of ground) is drawn in pieces
+// that a camera tests one by one: runs of consecutive triangles with their own boxes, so the parts
+// out of view are left out.
 class MeshRenderer : public RenderComponent {
  public:
   void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  // Null for a static-batched renderer whose mesh was its alone (the batch draws it).
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
 
   Bounds WorldBounds() const override;
   bool HasGeometry() const override { return mesh_ && !mesh_->indices.empty(); }
   void CollectDraws(std::vector<DrawItem>& out) override;
+  void CollectDraws(std::vector<DrawItem>& out, const ViewCull& view) override;
+
+  // Meshes of at least this many triangles are drawn in pieces of kPieceTriangles.
+  static constexpr int kPiecesFrom = 2048;
+  static constexpr int kPieceTriangles = 256;
 
  private:
   friend class StaticBatching;
+  // Once static-batched: drops the mesh if no one else holds it, keeping its bounds.
+  void ReleaseMeshIfOnlyHolder();
+  struct Piece {
+    int indexStart, indexCount;
+    Bounds bounds;  // in the mesh's space
+  };
+  void Emit(std::vector<DrawItem>& out, const Mat4& model, int indexStart, int indexCount);
+  const std::vector<Piece>& Pieces();
   std::shared_ptr<Mesh> mesh_;
+  std::optional<Bounds> releasedBounds_;  // the mesh's bounds, after it was let go
+  std::vector<Piece> pieces_;
+  const Mesh* piecesOf_ = nullptr;
+  uint64_t piecesVersion_ = 0;
 };
 
 }  // namespace engine

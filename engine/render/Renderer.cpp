@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/ViewCull.h"
 #include "engine/render/WorldBend.h"
 #include "engine/scene/GameObject.h"
 
@@ -28,33 +30,10 @@ double NowMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The six planes of a view-projection matrix (normals inwards), for box tests.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes[0] = r3 + r0;
-    planes[1] = r3 - r0;
-    planes[2] = r3 + r1;
-    planes[3] = r3 - r1;
-    planes[4] = r3 + r2;
-    planes[5] = r3 - r2;
-  }
-  bool Intersects(const Bounds& b) const {
-    for (const Vec4& p : planes) {
-      const Vec3 n(p);
-      const float r = glm::dot(b.extents, glm::abs(n));
-      if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
-    }
-    return true;
-  }
-};
+}  // namespace
 
 // One draw in a camera's list.
-struct Draw {
+struct Renderer::Draw {
   DrawItem item;
   const Shader* shader;
   size_t subShader;
@@ -62,9 +41,19 @@ struct Draw {
   float distance;  // squared, camera to bounds centre
   int layer;
   Bounds bounds;
+  uint32_t bucket = 0;  // opaque: the distance band (front to back between bands)
+  uint32_t index = 0;   // place in the list as collected (ties keep it)
 };
 
+namespace {
+
+// Opaque draws go front to back by bands of this many metres, and by shader and material within
+// a band, so that nearer draws hide what is behind them and draws of one state follow each other.
+constexpr float kOpaqueBand = 4.0f;
+
 }  // namespace
+
+namespace {}  // namespace
 
 Renderer::Renderer(std::function<glm::ivec2()> drawableSize)
     : drawableSize_(std::move(drawableSize)), gl_(std::make_unique<GlBackend>()) {
@@ -78,7 +67,7 @@ Renderer::~Renderer() {
 
 int Renderer::AddOverlay(OverlayDraw draw, int order) {
   const int id = nextOverlayId_++;
-  overlays_.push_back({id, order, std::move(draw)});
+  overlays_.push_back({id, order, std::make_shared<const OverlayDraw>(std::move(draw))});
   std::stable_sort(overlays_.begin(), overlays_.end(),
                    [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
   return id;
@@ -122,8 +111,8 @@ void FillLighting(EngineUniforms& u) {
 }  // namespace
 
 // Draws one camera into the bound target. Returns draw calls and triangles through stats.
-static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameStats& stats,
-                         std::vector<RenderComponent*>& renderers, std::vector<Projector*>& projectors) {
+void Renderer::RenderCamera(Camera& cam, glm::ivec2 target, FrameStats& stats) {
+  GlBackend& gl = *gl_;
   const int vx = static_cast<int>(cam.rect.x * target.x), vy = static_cast<int>(cam.rect.y * target.y);
   const int vw = std::max(1, static_cast<int>(cam.rect.width * target.x + 0.5f));
   const int vh = std::max(1, static_cast<int>(cam.rect.height * target.y + 0.5f));
@@ -153,56 +142,24 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
-  if (cam.clearFlags == CameraClearFlags::Skybox && sky && sky->GetShader()) {
-    static std::shared_ptr<Mesh> cube = [] {
-      auto m = std::make_shared<Mesh>("SkyCube");
-      const float s = 1.0f;
-      for (int i = 0; i < 8; ++i) m->positions.push_back(Vec3(i & 1 ? s : -s, i & 2 ? s : -s, i & 4 ? s : -s));
-      m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                    2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-      m->normals.assign(8, Vec3(0, 1, 0));
-      m->RecalculateBounds();
-      return m;
-    }();
-    if (GlProgram* p = gl.Program(*sky->GetShader(), 0, false)) {
-      gl.ApplyState(sky->GetShader()->SubShaders()[0].state, sky.get());
-      gl.BindUniforms(*p, u, sky.get());
-      if (GlMesh* m = gl.PrepareMesh(*cube)) {
-        stats.triangles += gl.DrawMesh(*m, 0, -1);
-        ++stats.drawCalls;
-      }
-    }
-  }
-
-  const Frustum frustum(u.projection * u.view);
   const Vec3 eye = u.cameraPosition;
-  const Vec3 forward = cam.transform().Forward();
-  // Bent world (CurveWorld in the shaders): test boxes stretched down by the drop at their distance.
-  const float curve = WorldBend::Strength();
-  std::vector<Draw> draws;
-  std::vector<DrawItem> items;
-  for (RenderComponent* r : renderers) {
+  // Bent world (WorldBend): boxes are tested stretched down by the drop at their distance.
+  const ViewCull view(u.projection * u.view, eye, cam.transform().Forward(), WorldBend::Strength() > 0.0f,
+                      cam.layerCullDistances);
+  std::vector<Draw>& draws = draws_;
+  std::vector<DrawItem>& items = items_;
+  draws.clear();
+  for (RenderComponent* r : renderers_) {
     if (r->IsStaticBatched() || !r->HasGeometry()) continue;
     const int layer = r->gameObject().Layer();
     if (!(cam.cullingMask & (1u << layer))) continue;
-    Bounds b = r->WorldBounds();
-    if (curve > 0.0f) {
-      const float drop = WorldBend::Drop(std::max(0.0f, glm::dot(b.center - eye, forward) + glm::length(b.extents)));
-      b.Encapsulate(b.Min() - Vec3(0.0f, drop, 0.0f));
-    }
-    if (!r->AlwaysVisible()) {
-      if (!frustum.Intersects(b)) {
-        ++stats.culled;
-        continue;
-      }
-      const float limit = cam.layerCullDistances[static_cast<size_t>(layer)];
-      if (limit > 0.0f && b.SqrDistance(eye) > limit * limit) {
-        ++stats.culled;
-        continue;
-      }
+    const Bounds b = view.Stretched(r->WorldBounds());
+    if (!r->AlwaysVisible() && (!view.InFrustum(b) || !view.WithinDistance(b, layer))) {
+      ++stats.culled;
+      continue;
     }
     items.clear();
-    r->CollectDraws(items);
+    r->CollectDraws(items, view);
     const Vec3 d = b.center - eye;
     for (const DrawItem& item : items) {
       const Shader* shader = item.material->GetShader().get();
@@ -223,13 +180,24 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
                        glm::dot(d, d), layer, b});
     }
   }
-  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+  // Sorted in place (no allocation): queue first; opaque draws by distance band, shader, material
+  // and distance; transparent ones back to front; ties keep the order collected.
+  for (size_t i = 0; i < draws.size(); ++i) {
+    Draw& d = draws[i];
+    d.index = static_cast<uint32_t>(i);
+    d.bucket = d.queue <= RenderQueue::OpaqueLast ? static_cast<uint32_t>(std::sqrt(d.distance) / kOpaqueBand) : 0u;
+  }
+  std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.queue <= RenderQueue::OpaqueLast) {
-      if (a.shader != b.shader) return a.distance < b.distance;
-      return a.distance < b.distance;
+      if (a.bucket != b.bucket) return a.bucket < b.bucket;
+      if (a.shader != b.shader) return a.shader->SortId() < b.shader->SortId();
+      if (a.item.material != b.item.material) return a.item.material->SortId() < b.item.material->SortId();
+      if (a.distance != b.distance) return a.distance < b.distance;
+    } else if (a.distance != b.distance) {
+      return a.distance > b.distance;
     }
-    return a.distance > b.distance;
+    return a.index < b.index;
   });
 
   auto drawOne = [&](const DrawItem& item, const Shader& shader, size_t sub, const Material* values,
@@ -266,7 +234,7 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
       hi = glm::max(hi, ndc);
     }
     // Bent world: receivers are drawn lower than their flat place, so the box reaches down.
-    if (curve > 0.0f) lo.y = -1.0f;
+    if (view.Bent()) lo.y = -1.0f;
     lo = glm::clamp(lo, Vec2(-1.0f), Vec2(1.0f));
     hi = glm::clamp(hi, Vec2(-1.0f), Vec2(1.0f));
     if (lo.x >= hi.x || lo.y >= hi.y) return false;
@@ -282,7 +250,7 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
   // Projectors draw over the opaque receivers once the opaque queues are done.
   auto drawProjectors = [&] {
     if (replacing) return;
-    for (Projector* p : projectors) {
+    for (Projector* p : projectors_) {
       if (!p->material || !p->material->GetShader()) continue;
       const Mat4 vp = p->ViewProjectionMatrix();
       glm::ivec4 box;
@@ -302,16 +270,44 @@ static void RenderCamera(GlBackend& gl, Camera& cam, glm::ivec2 target, FrameSta
     glScissor(vx, vy, vw, vh);
   };
 
-  bool projected = false;
+  // The skybox is drawn at the far plane after the opaque draws, so it is shaded only where
+  // nothing opaque covers it.
+  auto drawSky = [&] {
+    if (cam.clearFlags != CameraClearFlags::Skybox || !sky || !sky->GetShader()) return;
+    static std::shared_ptr<Mesh> cube = [] {
+      auto m = std::make_shared<Mesh>("SkyCube");
+      const float s = 1.0f;
+      for (int i = 0; i < 8; ++i) m->positions.push_back(Vec3(i & 1 ? s : -s, i & 2 ? s : -s, i & 4 ? s : -s));
+      m->indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                    2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+      m->normals.assign(8, Vec3(0, 1, 0));
+      m->RecalculateBounds();
+      return m;
+    }();
+    if (GlProgram* p = gl.Program(*sky->GetShader(), 0, false)) {
+      gl.ApplyState(sky->GetShader()->SubShaders()[0].state, sky.get());
+      gl.BindUniforms(*p, u, sky.get());
+      if (GlMesh* m = gl.PrepareMesh(*cube)) {
+        stats.triangles += gl.DrawMesh(*m, 0, -1);
+        ++stats.drawCalls;
+      }
+    }
+  };
+
+  bool opaqueDone = false;
   for (const Draw& d : draws) {
-    if (!projected && d.queue > RenderQueue::OpaqueLast) {
+    if (!opaqueDone && d.queue > RenderQueue::OpaqueLast) {
       drawProjectors();
-      projected = true;
+      drawSky();
+      opaqueDone = true;
     }
     // A replacement shader draws with the object's material values but its own state.
     drawOne(d.item, *d.shader, d.subShader, d.item.material, replacing ? nullptr : d.item.material, u);
   }
-  if (!projected) drawProjectors();
+  if (!opaqueDone) {
+    drawProjectors();
+    drawSky();
+  }
   glDisable(GL_SCISSOR_TEST);
   ++stats.cameras;
 }
@@ -326,21 +322,28 @@ void Renderer::Render() {
   Screen::SetSize(size.x, size.y);
   gl_->BindFrame(size);
 
-  std::vector<Camera*> cameras = Camera::Active();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+  Camera::Active(cameras_);
+  std::vector<Camera*>& cameras = cameras_;
+  // Cameras with a target texture first, then by depth; ties keep their order. (Insertion sort:
+  // stable without the buffer stable_sort allocates, and there are only a few cameras.)
+  auto drawnEarlier = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
-  // Cameras drawn among the overlays, in overlay order (then depth).
-  std::vector<Camera*> overOverlays;
+  };
+  for (size_t i = 1; i < cameras.size(); ++i)
+    for (size_t j = i; j > 0 && drawnEarlier(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
+  // Cameras drawn among the overlays, in overlay order (then depth; insertion sort again).
+  std::vector<Camera*>& overOverlays = overOverlays_;
+  overOverlays.clear();
   for (Camera* c : cameras)
     if (c->overlayOrder && !c->targetTexture) overOverlays.push_back(c);
   std::erase_if(cameras, [](const Camera* c) { return c->overlayOrder && !c->targetTexture; });
-  std::stable_sort(overOverlays.begin(), overOverlays.end(),
-                   [](const Camera* a, const Camera* b) { return *a->overlayOrder < *b->overlayOrder; });
-  std::vector<RenderComponent*> renderers = RenderComponent::Active();
-  std::vector<Projector*> projectors = Projector::Active();
+  for (size_t i = 1; i < overOverlays.size(); ++i)
+    for (size_t j = i; j > 0 && *overOverlays[j]->overlayOrder < *overOverlays[j - 1]->overlayOrder; --j)
+      std::swap(overOverlays[j], overOverlays[j - 1]);
+  RenderComponent::Active(renderers_);
+  Projector::Active(projectors_);
 
   // Start from black unless the first camera on the screen clears all of it.
   const Camera* firstOnScreen = nullptr;
@@ -369,7 +372,7 @@ void Renderer::Render() {
     } else {
       gl_->BindFrame(size);
     }
-    RenderCamera(*gl_, *cam, target, stats, renderers, projectors);
+    RenderCamera(*cam, target, stats);
   }
 
   gl_->BindFrame(size);
@@ -379,7 +382,7 @@ void Renderer::Render() {
   auto drawOverOverlays = [&](std::optional<int> before) {
     bool drew = false;
     for (; nextOver < overOverlays.size() && (!before || *overOverlays[nextOver]->overlayOrder < *before); ++nextOver) {
-      RenderCamera(*gl_, *overOverlays[nextOver], size, stats, renderers, projectors);
+      RenderCamera(*overOverlays[nextOver], size, stats);
       drew = true;
     }
     if (drew) glViewport(0, 0, size.x, size.y);
@@ -388,17 +391,18 @@ void Renderer::Render() {
   if (!overlays_.empty()) {
     overlayBatch_->Begin(Vec2(size), size);
     OverlayContext ctx{*overlayBatch_, size};
-    // Copy: a callback may add or remove overlays.
-    std::vector<Overlay> overlays = overlays_;
-    for (const Overlay& o : overlays) {
+    // This frame's overlays as they are now: a callback may add or remove overlays.
+    overlaysNow_.assign(overlays_.begin(), overlays_.end());
+    for (const Overlay& o : overlaysNow_) {
       if (nextOver < overOverlays.size() && *overOverlays[nextOver]->overlayOrder < o.order) {
         overlayBatch_->End();
         stats.drawCalls += overlayBatch_->DrawCalls();
         drawOverOverlays(o.order);
         overlayBatch_->Begin(Vec2(size), size);
       }
-      o.draw(ctx);
+      (*o.draw)(ctx);
     }
+    overlaysNow_.clear();
     overlayBatch_->End();
     stats.drawCalls += overlayBatch_->DrawCalls();
   }

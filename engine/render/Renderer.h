@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,10 @@ namespace engine {
 
 class SpriteBatch;
 class GlBackend;
+class Camera;
+class Projector;
+class RenderComponent;
+struct DrawItem;
 
 // Counters of the last rendered frame.
 struct FrameStats {
@@ -34,6 +39,9 @@ struct OverlayContext {
 // current OpenGL ES 3 context (made by the window); headless runs have no Renderer at all.
 // Frames are drawn into an offscreen target and copied to the window, so the last frame can be
 // read back (screenshots) at any time until the next Render.
+// Per camera: renderers are culled (static batches part by part), then the opaque draws go front
+// to back, the skybox after them (only where nothing opaque was drawn), then the transparent
+// draws back to front. The lists are kept between frames: a steady frame allocates nothing.
 class Renderer : public RuntimeSystem {
  public:
   // `drawableSize` reports the window's drawable size in pixels each frame.
@@ -66,13 +74,23 @@ class Renderer : public RuntimeSystem {
   struct Overlay {
     int id;
     int order;
-    OverlayDraw draw;
+    std::shared_ptr<const OverlayDraw> draw;
   };
+  struct Draw;
+  void RenderCamera(Camera& cam, glm::ivec2 target, FrameStats& stats);
   std::function<glm::ivec2()> drawableSize_;
   std::unique_ptr<GlBackend> gl_;
   std::unique_ptr<SpriteBatch> overlayBatch_;
   std::vector<Overlay> overlays_;
   int nextOverlayId_ = 1;
+  // Kept between frames.
+  std::vector<Camera*> cameras_;
+  std::vector<RenderComponent*> renderers_;
+  std::vector<Projector*> projectors_;
+  std::vector<Draw> draws_;
+  std::vector<DrawItem> items_;
+  std::vector<Overlay> overlaysNow_;   // this frame's, as they were
+  std::vector<Camera*> overOverlays_;  // this frame's cameras drawn among the overlays
   FrameStats stats_;
   double lastRenderTime_ = -1.0;
   bool hasFrame_ = false;

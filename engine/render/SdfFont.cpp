@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
+#include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -26,6 +26,17 @@ std::vector<uint32_t> BakedCodepoints() {
                      0x2605u, 0x2713u, 0xFFFDu})
     cps.push_back(c);
   return cps;
+}
+
+// The whole file; false when it cannot be read.
+bool ReadAll(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 // Squared distance transform of one row or column (Felzenszwalb and Huttenlocher).
@@ -126,19 +137,135 @@ const std::vector<std::string>& SdfFont::DefaultPaths() {
   return paths;
 }
 
+// One candidate of the interface font: the font, its fallback and the stamps of both files.
+struct SdfFont::Choice {
+  std::string path, fallback;
+  std::vector<BakedData::Source> sources;
+  std::string BakedName() const { return std::filesystem::path(path).stem().string() + "-48.sdf"; }
+};
+
+namespace {
+constexpr std::string_view kBakedKind = "sdf-font";
+constexpr uint32_t kBakedVersion = 1;
+constexpr float kDefaultSize = 48.0f;
+}  // namespace
+
+std::vector<SdfFont::Choice> SdfFont::DefaultChoices() {
+  std::vector<Choice> choices;
+  const std::string& last = DefaultPaths().back();
+  for (const std::string& p : DefaultPaths()) {
+    Choice c;
+    c.path = p;
+    c.fallback = p == last ? std::string() : last;
+    auto main = BakedData::Source::Of(p);
+    if (!main) continue;
+    c.sources.push_back(*main);
+    // A missing fallback is part of the stamp too: installing it later makes the font bake again.
+    if (!c.fallback.empty())
+      c.sources.push_back(BakedData::Source::Of(c.fallback).value_or(BakedData::Source{c.fallback}));
+    choices.push_back(std::move(c));
+  }
+  return choices;
+}
+
 std::shared_ptr<SdfFont> SdfFont::Default() {
-  static std::shared_ptr<SdfFont> font = [] {
-    std::string errors;
-    for (const std::string& p : DefaultPaths()) {
-      std::string error;
-      const std::string& fallback = DefaultPaths().back();
-      if (auto f = Load(p, 48.0f, &error, p == fallback ? std::string() : fallback)) return f;
-      errors += error + "; ";
-    }
-    Log::Error("no interface font could be loaded: " + errors);
-    return std::shared_ptr<SdfFont>();
-  }();
+  static std::shared_ptr<SdfFont> font = LoadDefault();
   return font;
+}
+
+std::shared_ptr<SdfFont> SdfFont::LoadDefault() {
+  std::string errors;
+  for (const Choice& c : DefaultChoices()) {
+    if (auto f = Deserialize(c)) return f;
+    std::string error;
+    if (auto f = Load(c.path, kDefaultSize, &error, c.fallback)) {
+      const auto cache = BakedData::CacheDir();
+      if (BakedData::Write(cache, c.BakedName(), f->Serialize(c), &error))
+        Log::Info("interface font baked at start (no baked atlas matched its files), kept in " +
+                  (cache / c.BakedName()).string());
+      else
+        Log::Warn("interface font baked at start and not kept: " + error);
+      return f;
+    }
+    errors += error + "; ";
+  }
+  Log::Error("no interface font could be loaded: " + (errors.empty() ? std::string("none installed") : errors));
+  return nullptr;
+}
+
+bool SdfFont::BakeDefault(const std::filesystem::path& dir, std::string* error) {
+  std::string errors;
+  for (const Choice& c : DefaultChoices()) {
+    std::string why;
+    if (auto f = Load(c.path, kDefaultSize, &why, c.fallback))
+      return BakedData::Write(dir, c.BakedName(), f->Serialize(c), error);
+    errors += why + "; ";
+  }
+  if (error) *error = "no interface font could be loaded: " + (errors.empty() ? std::string("none installed") : errors);
+  return false;
+}
+
+std::vector<uint8_t> SdfFont::Serialize(const Choice& choice) const {
+  BakedData::Writer w(kBakedKind, kBakedVersion, choice.sources);
+  w.Put(baseSize_);
+  w.Put(scale_);
+  w.Put(spread_);
+  w.Put(ascent_);
+  w.Put(descent_);
+  w.Put(lineHeight_);
+  w.Put(static_cast<uint32_t>(bakeOrder_.size()));
+  for (uint32_t cp : bakeOrder_) w.Put(glyphs_.at(cp));
+  w.Put(fallback_);
+  w.Put(static_cast<int32_t>(atlas_->Width()));
+  w.Put(static_cast<int32_t>(atlas_->Height()));
+  w.PutBytes(atlas_->Pixels().data(), atlas_->Pixels().size());
+  return std::move(w).Finish();
+}
+
+std::shared_ptr<SdfFont> SdfFont::Deserialize(const Choice& choice) {
+  auto r = BakedData::Find(choice.BakedName(), kBakedKind, kBakedVersion, choice.sources);
+  if (!r) return nullptr;
+  std::shared_ptr<SdfFont> font(new SdfFont());
+  font->path_ = choice.path;
+  uint32_t count = 0;
+  r->Get(font->baseSize_);
+  r->Get(font->scale_);
+  r->Get(font->spread_);
+  r->Get(font->ascent_);
+  r->Get(font->descent_);
+  r->Get(font->lineHeight_);
+  r->Get(count);
+  if (!r->Ok() || count > 1u << 16) return nullptr;
+  for (uint32_t i = 0; i < count; ++i) {
+    Glyph g;
+    if (!r->Get(g)) return nullptr;
+    font->bakeOrder_.push_back(g.codepoint);
+    font->glyphs_[g.codepoint] = g;
+  }
+  int32_t width = 0, height = 0;
+  r->Get(font->fallback_);
+  r->Get(width);
+  r->Get(height);
+  if (!r->Ok() || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+  auto atlas = std::make_shared<Texture>(width, height, TextureFormat::R8);
+  if (!r->GetBytes(atlas->Pixels().data(), atlas->Pixels().size()) || !r->AtEnd()) return nullptr;
+  atlas->wrap = TextureWrap::Clamp;
+  atlas->filter = TextureFilter::Bilinear;
+  atlas->name = "SDF " + choice.path;
+  atlas->Apply();
+  font->atlas_ = atlas;
+  if (!font->LoadKerning(choice.path)) return nullptr;
+  return font;
+}
+
+// Kerning is read from the font itself, as for a font baked at start.
+bool SdfFont::LoadKerning(const std::string& path) {
+  auto stb = std::make_shared<StbFont>();
+  if (!ReadAll(path, stb->data) || stb->data.size() < 12) return false;
+  const int offset = stbtt_GetFontOffsetForIndex(stb->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&stb->info, stb->data.data(), offset)) return false;
+  font_ = stb;
+  return true;
 }
 
 std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelSize, std::string* error,
@@ -147,10 +274,8 @@ std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelS
     if (error) *error = "font " + path + ": " + text;
     return std::shared_ptr<SdfFont>();
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot be opened");
   auto stb = std::make_shared<StbFont>();
-  stb->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!ReadAll(path, stb->data)) return fail("cannot be opened");
   if (stb->data.size() < 12) return fail("is not a font file");
   const int offset = stbtt_GetFontOffsetForIndex(stb->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&stb->info, stb->data.data(), offset))
@@ -180,9 +305,8 @@ std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelS
   std::shared_ptr<StbFont> second;
   float secondScale = 0.0f;
   if (!fallbackPath.empty()) {
-    std::ifstream fin(fallbackPath, std::ios::binary);
     auto candidate = std::make_shared<StbFont>();
-    candidate->data.assign(std::istreambuf_iterator<char>(fin), std::istreambuf_iterator<char>());
+    if (!ReadAll(fallbackPath, candidate->data)) candidate->data.clear();
     const int at = candidate->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(candidate->data.data(), 0) : -1;
     if (at >= 0 && stbtt_InitFont(&candidate->info, candidate->data.data(), at)) {
       second = candidate;
@@ -212,6 +336,7 @@ std::shared_ptr<SdfFont> SdfFont::Load(const std::string& path, float basePixelS
       bitmaps.push_back({cp, w, h, std::move(sdf)});
     }
     font->glyphs_[cp] = g;
+    font->bakeOrder_.push_back(cp);
   }
   if (font->glyphs_.size() < 10) return fail("has almost no glyphs for Latin text");
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,11 +32,17 @@ class SdfFont {
   static std::shared_ptr<SdfFont> Load(const std::string& path, float basePixelSize = 48.0f,
                                        std::string* error = nullptr, const std::string& fallbackPath = "");
   // The interface font: League Spartan Bold (with DejaVu Sans Bold for the symbols it lacks), else
-  // DejaVu Sans Bold alone (found by path), loaded once.
-  // nullptr (logged) when neither is installed.
+  // DejaVu Sans Bold alone (found by path), loaded once. Its baked atlas is read from disk when one
+  // made from the same font files exists (see BakedData); otherwise it is baked and kept in the
+  // user's cache for the next start. nullptr (logged) when neither is installed.
   static std::shared_ptr<SdfFont> Default();
+  // Finds (or bakes and caches) the interface font each time it is called: what Default() keeps.
+  static std::shared_ptr<SdfFont> LoadDefault();
   // Where Default() looks, in order.
   static const std::vector<std::string>& DefaultPaths();
+  // Bakes the interface font as Default() would choose it into `dir` (the build's bake step).
+  // False, with the reason, when no font is installed or the file cannot be written.
+  static bool BakeDefault(const std::filesystem::path& dir, std::string* error = nullptr);
 
   const std::string& Path() const { return path_; }
   float BaseSize() const { return baseSize_; }
@@ -59,6 +66,12 @@ class SdfFont {
 
  private:
   SdfFont() = default;
+  struct Choice;
+  static std::vector<Choice> DefaultChoices();
+  std::vector<uint8_t> Serialize(const Choice& choice) const;
+  static std::shared_ptr<SdfFont> Deserialize(const Choice& choice);
+  bool LoadKerning(const std::string& path);
+
   std::string path_;
   std::vector<uint8_t> fontData_;
   struct StbFont;
@@ -68,6 +81,7 @@ class SdfFont {
   float spread_ = 6.0f;
   float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;
   std::unordered_map<uint32_t, Glyph> glyphs_;
+  std::vector<uint32_t> bakeOrder_;  // the glyphs' code points in the order they were baked
   Glyph fallback_;
   std::shared_ptr<Texture> atlas_;
 };

@@ -36,8 +36,15 @@ void SetGlobal(std::string_view name, ShaderValue value) {
 
 }  // namespace
 
+namespace {
+uint32_t NextShaderId() {
+  static uint32_t next = 0;
+  return ++next;
+}
+}  // namespace
+
 Shader::Shader(std::string name, std::vector<SubShader> subShaders, int renderQueue)
-    : name_(std::move(name)), subShaders_(std::move(subShaders)), renderQueue_(renderQueue) {
+    : name_(std::move(name)), subShaders_(std::move(subShaders)), renderQueue_(renderQueue), sortId_(NextShaderId()) {
   if (subShaders_.empty()) subShaders_.push_back(SubShader{});
   programs_.resize(subShaders_.size() * 2);
 }

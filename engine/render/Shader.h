@@ -83,6 +83,8 @@ class Shader {
   Shader(std::string name, std::vector<SubShader> subShaders, int renderQueue = RenderQueue::Geometry);
 
   const std::string& Name() const { return name_; }
+  // Creation order of shaders: the renderer groups draws by it (the same in every run).
+  uint32_t SortId() const { return sortId_; }
   int RenderQueueValue() const { return renderQueue_; }
   const std::vector<SubShader>& SubShaders() const { return subShaders_; }
   // Tag of the first sub-shader ("" when absent).
@@ -120,6 +122,7 @@ class Shader {
   std::string name_;
   std::vector<SubShader> subShaders_;
   int renderQueue_;
+  uint32_t sortId_;
   std::map<std::string, ShaderValue, std::less<>> defaults_;
   mutable std::vector<GpuSlot> programs_;
 };

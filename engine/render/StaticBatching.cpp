@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/ViewCull.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -29,14 +30,19 @@ int StaticBatching::Combine(GameObject* root) {
     std::vector<StaticBatchRenderer::Part> ranges;
     int index = 0;
     for (MeshRenderer* r : renderers) {
-      parts.push_back({r->GetMesh().get(), rootInverse * r->transform().LocalToWorldMatrix(), Color::White()});
+      const Mat4 toRoot = rootInverse * r->transform().LocalToWorldMatrix();
+      parts.push_back({r->GetMesh().get(), toRoot, Color::White()});
       const int count = static_cast<int>(r->GetMesh()->indices.size());
-      ranges.push_back({Ref<GameObject>(&r->gameObject()), r, index, count});
+      ranges.push_back({Ref<GameObject>(&r->gameObject()), r, index, count, r->GetMesh()->bounds.Transformed(toRoot)});
       index += count;
       r->SetStaticBatched(true);
     }
     auto mesh = MeshBuilder::Merge(parts);
     mesh->name = "Combined Mesh (" + key.material->name + ")";
+    // The batch is only drawn: its vertices need not stay here once the GPU has them. A part's
+    // own mesh that nothing else holds is let go too (the renderer keeps its bounds).
+    mesh->readable = false;
+    for (MeshRenderer* r : renderers) r->ReleaseMeshIfOnlyHolder();
     GameObject* holder = GameObject::Create("Combined Mesh", root);
     holder->SetLayer(key.layer);
     auto* batch = holder->AddComponent<StaticBatchRenderer>();
@@ -59,6 +65,14 @@ Bounds StaticBatchRenderer::WorldBounds() const {
 }
 
 void StaticBatchRenderer::CollectDraws(std::vector<DrawItem>& out) {
+  Collect(out, nullptr);
+}
+
+void StaticBatchRenderer::CollectDraws(std::vector<DrawItem>& out, const ViewCull& view) {
+  Collect(out, &view);
+}
+
+void StaticBatchRenderer::Collect(std::vector<DrawItem>& out, const ViewCull* view) {
   if (!mesh_ || materials_.empty() || !materials_[0]) return;
   const Mat4& model = transform().LocalToWorldMatrix();
   // Runs of consecutive visible parts become one draw each.
@@ -75,9 +89,12 @@ void StaticBatchRenderer::CollectDraws(std::vector<DrawItem>& out) {
     out.push_back(item);
     runStart = runEnd = -1;
   };
+  // Each part is tested against the frustum; the layer's cull distance was applied to the batch as
+  // a whole by the renderer.
   for (const Part& p : parts_) {
     GameObject* obj = p.object.Get();
-    const bool visible = obj && obj->ActiveInHierarchy() && p.renderer->Enabled();
+    const bool visible = obj && obj->ActiveInHierarchy() && p.renderer->Enabled() &&
+                         (!view || view->InFrustum(view->Stretched(p.bounds.Transformed(model))));
     if (!visible) {
       flush();
       continue;

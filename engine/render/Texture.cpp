@@ -1,10 +1,13 @@
 #include "engine/render/Texture.h"
 
+#include <fmt/format.h>
+
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BakedData.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,20 +26,84 @@ std::shared_ptr<Texture> Texture::Solid(const Color& color, int size) {
   return t;
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
-  int w = 0, h = 0, channels = 0;
+namespace {
+
+constexpr std::string_view kBakedKind = "image-rgba8";
+constexpr uint32_t kBakedVersion = 1;
+// Smaller images decode faster than their baked pixels are found.
+constexpr int kBakeFromPixels = 256 * 256;
+
+std::string BakedName(const std::string& path) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : std::filesystem::absolute(path).string()) h = (h ^ c) * 1099511628211ull;
+  return fmt::format("image-{:016x}.rgba", h);
+}
+
+std::vector<uint8_t> Serialize(const BakedData::Source& source, int w, int h, const std::vector<uint8_t>& rgba) {
+  BakedData::Writer out(kBakedKind, kBakedVersion, {source});
+  out.Put(static_cast<int32_t>(w));
+  out.Put(static_cast<int32_t>(h));
+  out.PutBytes(rgba.data(), rgba.size());
+  return std::move(out).Finish();
+}
+
+bool Decode(const std::string& path, int& w, int& h, std::vector<uint8_t>& pixels, std::string& why) {
+  int channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!data) {
-    const std::string text = "cannot read image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
-    if (error) *error = text;
-    Log::Warn(text);
+    why = "cannot read image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
+    return false;
+  }
+  pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
+  const auto source = BakedData::Source::Of(path);
+  const std::string baked = source ? BakedName(path) : std::string();
+  if (source) {
+    if (auto r = BakedData::Find(baked, kBakedKind, kBakedVersion, {*source})) {
+      int32_t w = 0, h = 0;
+      r->Get(w);
+      r->Get(h);
+      if (r->Ok() && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+        auto t = std::make_shared<Texture>(w, h);
+        if (r->GetBytes(t->pixels_.data(), t->pixels_.size()) && r->AtEnd()) {
+          t->name = path;
+          return t;
+        }
+      }
+    }
+  }
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string why;
+  if (!Decode(path, w, h, pixels, why)) {
+    if (error) *error = why;
+    Log::Warn(why);
     return nullptr;
   }
-  std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(data);
+  if (source && w * h >= kBakeFromPixels &&
+      !BakedData::Write(BakedData::CacheDir(), baked, Serialize(*source, w, h, pixels), &why))
+    Log::Warn("decoded image not kept: " + why);
   auto t = FromPixels(w, h, std::move(pixels));
   t->name = path;
   return t;
+}
+
+bool Texture::BakeImage(const std::string& path, const std::filesystem::path& dir, std::string* error) {
+  const auto source = BakedData::Source::Of(path);
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string why;
+  if (!source || !Decode(path, w, h, pixels, why)) {
+    if (error) *error = source ? why : "cannot read image " + path;
+    return false;
+  }
+  return BakedData::Write(dir, BakedName(path), Serialize(*source, w, h, pixels), error);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,11 @@ class Texture {
   // A texture of one colour.
   static std::shared_ptr<Texture> Solid(const Color& color, int size = 4);
   // Reads a PNG (or any format stb_image reads); nullptr and a message naming the file on failure.
+  // Large images are decoded once: the pixels are kept as baked data (see BakedData), read back
+  // while the file is unchanged.
   static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
+  // Decodes an image into `dir` as baked pixels (the build's bake step). False, with the reason.
+  static bool BakeImage(const std::string& path, const std::filesystem::path& dir, std::string* error = nullptr);
   // Wraps RGBA8 pixels (rows from the top).
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
   // A white 1-pixel texture, shared: what an unset texture property samples.

@@ -37,12 +37,14 @@ void Component::CallEnable() {
     startQueued_ = true;
     Runtime::Current().QueueStart(this);
   }
+  SyncRunning();
 }
 
 void Component::CallDisable() {
   if (!enabledCalled_) return;
   enabledCalled_ = false;
   OnDisable();
+  SyncRunning();
 }
 
 void Component::RefreshEnabledState() {
@@ -50,12 +52,23 @@ void Component::RefreshEnabledState() {
   const bool active = gameObject_->ActiveInHierarchy();
   if (active && !awoken_) {
     CallAwake();
-    if (destroying_ || !gameObject_->ActiveInHierarchy()) return;  // Awake may have changed things
+    if (destroying_ || !gameObject_->ActiveInHierarchy()) {  // Awake may have changed things
+      SyncRunning();
+      return;
+    }
   }
   if (active && enabled_)
     CallEnable();
   else
     CallDisable();
+  SyncRunning();
+}
+
+void Component::SyncRunning() {
+  const bool running = started_ && !destroying_ && IsActiveAndEnabled();
+  if (running == running_) return;
+  running_ = running;
+  Runtime::Current().HooksChanged(this, running);
 }
 
 int Component::StartCoroutine(Coroutine routine) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Coroutine.h"
@@ -78,7 +80,21 @@ class Component : public Object {
   virtual void OnLayerChanged() {}
   virtual void OnActiveChanged() {}
 
+  // Which of the per-frame hooks a class overrides (found at compile time; a hook the check cannot
+  // see, such as one hidden by an overload, counts as overridden).
+  enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  using BaseHook = void (Component::*)();
+  template <class T>
+  static constexpr uint8_t HooksOf() {
+    uint8_t hooks = kFixedUpdate | kUpdate | kLateUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), BaseHook>; }) hooks &= ~kFixedUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), BaseHook>; }) hooks &= ~kUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), BaseHook>; }) hooks &= ~kLateUpdate;
+    return hooks;
+  }
+
  protected:
+  // The frame loop visits a component in a pass only when its class overrides that pass's hook.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -93,12 +109,16 @@ class Component : public Object {
   friend class Scene;
   friend class Runtime;
   friend class CoroutineRunner;
+  friend class ComponentList;
   friend void DestroyImmediate(Component*);
 
   void CallAwake();
   void CallEnable();
   void CallDisable();
   void RefreshEnabledState();
+  // Joins or leaves the frame loop's lists when its running state (started, enabled, active in the
+  // hierarchy, not being destroyed) changed.
+  void SyncRunning();
 
   GameObject* gameObject_ = nullptr;
   std::unordered_map<std::string, MessageHandler> messages_;
@@ -109,6 +129,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool pendingBuild_ = false;
   bool destroying_ = false;
+  bool running_ = false;  // in the runtime's lists of the hooks it has
+  uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
+  uint64_t order_ = 0;  // creation order in its runtime
 };
 
 }  // namespace engine

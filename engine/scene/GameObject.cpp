@@ -92,9 +92,10 @@ void GameObject::DontDestroyOnLoad() {
   }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->hooks_ = hooks;
   components_.push_back(std::move(component));
   Runtime& runtime = Runtime::Current();
   runtime.RegisterComponent(raw);

@@ -47,7 +47,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component));
+    Attach(std::move(component), Component::HooksOf<T>());
     return raw;
   }
   template <class T>
@@ -111,7 +111,7 @@ class GameObject final : public Object {
   friend void DestroyImmediate(Component*);
 
   GameObject(std::string name, Scene& scene);
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, uint8_t hooks);
   void UpdateActiveInHierarchy();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

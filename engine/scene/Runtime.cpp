@@ -1,7 +1,6 @@
 #include "engine/scene/Runtime.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -57,7 +56,21 @@ bool Runtime::IsActiveAndEnabled(const Component* c) {
 }
 
 void Runtime::RegisterComponent(Component* component) {
+  component->order_ = nextOrder_++;
   components_.push_back(component);
+}
+
+void Runtime::HooksChanged(Component* component, bool running) {
+  const uint8_t hooks = component->hooks_;
+  ComponentList* lists[] = {&fixedUpdates_, &updates_, &lateUpdates_};
+  const uint8_t bits[] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+  for (int i = 0; i < 3; ++i) {
+    if (!(hooks & bits[i])) continue;
+    if (running)
+      lists[i]->Add(component);
+    else
+      lists[i]->Remove(component);
+  }
 }
 
 void Runtime::QueueStart(Component* component) {
@@ -85,18 +98,9 @@ void Runtime::RunStarts() {
     if (!c->IsActiveAndEnabled()) continue;  // queued again when it is next enabled
     c->started_ = true;
     c->Start();
+    c->SyncRunning();
   }
   startQueue_.clear();
-}
-
-template <class Fn>
-void Runtime::ForEachRunning(Fn fn) {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
-    fn(c);
-  }
 }
 
 void Runtime::Frame(float realDeltaSeconds) {
@@ -123,15 +127,15 @@ void Runtime::Frame(float realDeltaSeconds) {
     fixedAccumulator_ -= fixed;
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
-    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+    fixedUpdates_.ForEach([](Component* c) { c->FixedUpdate(); });
     for (auto& s : systems_) s.system->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     RunStarts();
   }
-  ForEachRunning([](Component* c) { c->Update(); });
+  updates_.ForEach([](Component* c) { c->Update(); });
   routines_.RunFrame();
   routines_.RunInvokes();
-  ForEachRunning([](Component* c) { c->LateUpdate(); });
+  lateUpdates_.ForEach([](Component* c) { c->LateUpdate(); });
   for (auto& s : systems_) s.system->LateFrame(time_.deltaTime, time_.unscaledDeltaTime);
   for (auto& s : systems_) s.system->Render();
   routines_.RunEndOfFrame();
@@ -203,6 +207,7 @@ void Runtime::ProcessDestroyQueue() {
 void Runtime::DestroyComponentNow(Component* c) {
   if (c->destroying_ || c->IsDestroyed()) return;
   c->destroying_ = true;
+  c->SyncRunning();
   routines_.StopAll(c);
   routines_.CancelInvokes(c);
   c->CallDisable();
@@ -242,34 +247,33 @@ void Runtime::DestroyNow(const std::vector<GameObject*>& roots) {
       Component* c = object->components_[i].get();
       if (c->destroying_) continue;
       c->destroying_ = true;
+      c->SyncRunning();
       routines_.StopAll(c);
       routines_.CancelInvokes(c);
       c->CallDisable();
       if (c->awoken_) c->OnDestroy();
     }
   }
-  // Then unlink and free.
-  std::unordered_set<Component*> deadComponents;
+  // Then unlink and free (only this call's objects: a hook may have destroyed others meanwhile).
+  std::vector<const GameObject*> sorted(doomed.begin(), doomed.end());
+  std::sort(sorted.begin(), sorted.end());
+  auto isDoomed = [&sorted](const GameObject* o) { return std::binary_search(sorted.begin(), sorted.end(), o); };
   for (GameObject* object : doomed)
-    for (auto& c : object->components_) {
-      deadComponents.insert(c.get());
-      c->Expire();
-    }
+    for (auto& c : object->components_) c->Expire();
   for (Component*& slot : components_)
-    if (slot && deadComponents.count(slot)) slot = nullptr;
+    if (slot && slot->destroying_ && isDoomed(slot->gameObject_)) slot = nullptr;
   componentsDirty_ = true;
   for (GameObject* root : roots)
     if (root && root->transform_.Parent() && !root->transform_.Parent()->gameObject().destroying_)
       root->transform_.DetachFromParent();
-  std::unordered_set<GameObject*> deadObjects(doomed.begin(), doomed.end());
   for (GameObject* object : doomed) object->Expire();
   std::vector<Scene*> scenes = scenes_ ? scenes_->LoadedScenes() : std::vector<Scene*>{};
   for (Scene* scene : scenes) {
     auto& objects = scene->objects_;
     // Move the doomed ones out before freeing, so destructors see a consistent scene.
     std::vector<std::unique_ptr<GameObject>> freed;
-    auto keep = std::stable_partition(objects.begin(), objects.end(),
-                                      [&](const auto& o) { return !deadObjects.count(o.get()); });
+    auto keep =
+        std::stable_partition(objects.begin(), objects.end(), [&](const auto& o) { return !isDoomed(o.get()); });
     for (auto it = keep; it != objects.end(); ++it) freed.push_back(std::move(*it));
     objects.erase(keep, objects.end());
     freed.clear();

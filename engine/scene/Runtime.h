@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/CoroutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -89,6 +90,8 @@ class Runtime {
 
   // Internal, for GameObject and Component.
   void RegisterComponent(Component* component);
+  // A component started, stopped or resumed running: it joins or leaves its hooks' lists.
+  void HooksChanged(Component* component, bool running);
   void AddPendingBuild(Component* component) { pendingBuild_.push_back(component); }
   void QueueStart(Component* component);
   void QueueDestroy(GameObject* object, float delay);
@@ -109,8 +112,6 @@ class Runtime {
   static bool Alive(const Component* c);
   static bool IsActiveAndEnabled(const Component* c);
   void RunStarts();
-  template <class Fn>
-  void ForEachRunning(Fn fn);
   void ProcessDestroyQueue();
   void CompactComponents();
 
@@ -122,6 +123,9 @@ class Runtime {
   CoroutineRunner routines_;
   std::vector<SystemEntry> systems_;
   std::vector<Component*> components_;
+  uint64_t nextOrder_ = 1;
+  // The running components that have each per-frame hook, in creation order.
+  ComponentList fixedUpdates_, updates_, lateUpdates_;
   std::vector<Component*> pendingBuild_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -7,14 +7,50 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  dirty_ = true;
-  ++version_;
+  if (dirty_ && rotationDirty_) return;  // the subtree is dirty already
+  rotationDirty_ = true;
+  rotationInverseValid_ = false;
+  if (!dirty_) {
+    dirty_ = true;
+    inverseValid_ = false;
+    if (observer_) observer_->TransformChanged(*this);
+  }
   for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::MarkMatrixDirty() {
+  if (dirty_) return;  // the subtree's matrices are dirty already
+  dirty_ = true;
+  inverseValid_ = false;
+  if (observer_) observer_->TransformChanged(*this);
+  for (Transform* child : children_) child->MarkMatrixDirty();
+}
+
+void Transform::Refresh() const {
+  const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    if (parent_->dirty_) parent_->Refresh();
+    world_ = parent_->world_ * local;
+  } else {
+    world_ = local;
+  }
+  dirty_ = false;
+  ++version_;
+}
+
+void Transform::RefreshRotation() const {
+  if (parent_) {
+    if (parent_->rotationDirty_) parent_->RefreshRotation();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+  } else {
+    worldRotation_ = localRotation_;
+  }
+  rotationDirty_ = false;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkMatrixDirty();  // world rotations do not depend on positions
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -24,16 +60,32 @@ void Transform::SetLocalRotation(const Quat& q) {
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  MarkDirty();
+  MarkMatrixDirty();  // nor on scales
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
-  if (dirty_) {
-    Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-    dirty_ = false;
-  }
+  if (dirty_) Refresh();
   return world_;
+}
+
+const Mat4& Transform::WorldToLocalMatrix() const {
+  const Mat4& world = LocalToWorldMatrix();
+  if (!inverseValid_) {
+    worldInverse_ = glm::inverse(world);
+    inverseValid_ = true;
+  }
+  return worldInverse_;
+}
+
+const Quat& Transform::InverseRotation() const {
+  // Refreshed first (a root's too), so that the next change finds the rotation clean and drops
+  // the inverse.
+  if (rotationDirty_) RefreshRotation();
+  if (!rotationInverseValid_) {
+    worldRotationInverse_ = glm::inverse(worldRotation_);
+    rotationInverseValid_ = true;
+  }
+  return worldRotationInverse_;
 }
 
 Vec3 Transform::Position() const {
@@ -51,7 +103,8 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::Rotation() const {
   if (!parent_) return localRotation_;
-  return glm::normalize(parent_->Rotation() * localRotation_);
+  if (rotationDirty_) RefreshRotation();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -59,7 +112,7 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(q);
     return;
   }
-  SetLocalRotation(glm::inverse(parent_->Rotation()) * q);
+  SetLocalRotation(parent_->InverseRotation() * q);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, const Quat& q) {
@@ -78,7 +131,10 @@ void Transform::Translate(Vec3 delta, bool worldSpace) {
 }
 
 void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
-  const Quat r = math::Euler(eulerDegrees);
+  Rotate(math::Euler(eulerDegrees), worldSpace);
+}
+
+void Transform::Rotate(const Quat& r, bool worldSpace) {
   if (worldSpace)
     SetRotation(r * Rotation());
   else
@@ -99,6 +155,7 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  ++hierarchyStamp_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -107,6 +164,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(this))) return;  // would make a cycle
+  ++hierarchyStamp_;
   const Vec3 worldPos = Position();
   const Quat worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
@@ -116,7 +174,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = parent_->InverseTransformPoint(worldPos);
-      localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * worldRot);
+      localRotation_ = glm::normalize(parent_->InverseRotation() * worldRot);
       const Vec3 ps = parent_->LossyScale();
       localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                          ps.z != 0 ? worldScale.z / ps.z : 0);

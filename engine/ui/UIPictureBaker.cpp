@@ -21,6 +21,10 @@ void UIPictureBaker::Add(std::string name, GameObject* subject, float radius) {
   pending_.push_back({std::move(name), Ref<GameObject>(subject), radius});
 }
 
+void UIPictureBaker::AddBlank(std::string name) {
+  pending_.push_back({std::move(name), Ref<GameObject>(), 0.0f});
+}
+
 void UIPictureBaker::Bake(std::function<void(std::shared_ptr<UIAtlas>)> done) {
   done_ = std::move(done);
   baked_ = false;

@@ -30,6 +30,8 @@ class UIPictureBaker : public Component {
 
   // Queues a picture named `name` of `subject` (and its children).
   void Add(std::string name, GameObject* subject, float radius);
+  // Queues a picture named `name` that stays blank (nothing to photograph).
+  void AddBlank(std::string name);
   // Renders the queued pictures in the next drawn frame; `done` runs with the atlas once they
   // are in it (at once with blank pictures when nothing draws, such as a headless run).
   void Bake(std::function<void(std::shared_ptr<UIAtlas>)> done = nullptr);

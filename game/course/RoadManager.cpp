@@ -340,11 +340,14 @@ void RoadManager::UpdateClouds() {
   if (engine::GameObject* cam = camTrans.Get()) toCamera = cam->transform().LocalPosition() - ballLocal;
   const engine::Vec3 facing(0.0f, toCamera.y, toCamera.z);
   const float dt = engine::Time::DeltaTime();
+  // One turn for every cloud.
+  const bool turn = glm::dot(facing, facing) > 1e-6f;
+  const engine::Quat facingRotation =
+      turn ? engine::math::FromToRotation(transform().Forward(), facing) : engine::Quat();
   for (auto& ref : moveCloudArray) {
     engine::GameObject* c = ref.Get();
     if (!c) continue;
-    if (glm::dot(facing, facing) > 1e-6f)
-      c->transform().SetRotation(engine::math::FromToRotation(transform().Forward(), facing));
+    if (turn) c->transform().SetRotation(facingRotation);
     engine::Vec3 p = c->transform().Position();
     if (p.x < -BORDER_WIDTH) p.x += 2.0f * BORDER_WIDTH;
     p.x -= CLOUD_MOVE_SPEED * dt;

@@ -1,4 +1,7 @@
 #pragma once
+#include <limits>
+
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -22,4 +25,9 @@ class RotationAnima : public engine::Component {
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  // The last step's angle and its rotations about each axis (frames mostly repeat the angle).
+  float lastAngle_ = std::numeric_limits<float>::quiet_NaN();
+  engine::Quat turn_[3];
 };

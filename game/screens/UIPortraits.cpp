@@ -1,20 +1,33 @@
 #include "game/screens/UIPortraits.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIPictureBaker.h"
 #include "engine/ui/UISprite.h"
 
-void UIPortraits::Add(std::string name, engine::GameObject* subject, float radius) {
-  subjects_.push_back({std::move(name), engine::Ref<engine::GameObject>(subject), radius});
+void UIPortraits::Add(std::string name, std::function<engine::GameObject*()> pose, float radius) {
+  subjects_.push_back({std::move(name), std::move(pose), radius});
 }
 
 void UIPortraits::Start() {
   engine::ui::UIPictureBaker* pictures = baker.Get();
   if (!pictures) return;
-  for (Subject& s : subjects_) {
-    pictures->Add(s.name, s.object.Get(), s.radius);
-    photographed_.push_back(s.object);
+  // Without a renderer the pictures stay blank: nothing is posed for them.
+  const bool drawn = engine::Runtime::Current().GetSystem<engine::Renderer>() != nullptr;
+  std::vector<engine::GameObject*> models(subjects_.size(), nullptr);
+  if (drawn) {
+    engine::BuildScope scope;  // the models wake together once posed, as a scene's do
+    for (size_t i = 0; i < subjects_.size(); ++i)
+      if (subjects_[i].pose) models[i] = subjects_[i].pose();
+  }
+  for (size_t i = 0; i < subjects_.size(); ++i) {
+    if (models[i]) {
+      pictures->Add(subjects_[i].name, models[i], subjects_[i].radius);
+      photographed_.emplace_back(models[i]);
+    } else {
+      pictures->AddBlank(subjects_[i].name);
+    }
   }
   subjects_.clear();
   engine::Ref<UIPortraits> self(this);

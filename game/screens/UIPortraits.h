@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@ class UISprite;
 
 // The pictures of the characters and the arrow skins the screens show (named after the character
 // table's icons, "CharacterIcon_1" …, and "ArrowIcon0" …), photographed once from the 3D models
-// when the interface starts and kept for the run. The scene queues the posed models; they are
-// destroyed once photographed. Headless runs get blank pictures of the right names at once.
+// when the interface starts and kept for the run. The scene queues how to pose each model; the
+// models are posed when the interface starts and destroyed once photographed. Headless runs get
+// blank pictures of the right names at once, and pose nothing.
 // Provides itself to the screens.
 class UIPortraits : public engine::Component {
  public:
@@ -25,9 +27,9 @@ class UIPortraits : public engine::Component {
   // The object the subjects stand under, destroyed with them.
   engine::Ref<engine::GameObject> studio;
 
-  // Queues a picture named `name` of `subject` (kept until it is photographed, then destroyed),
-  // framed by a sphere of `radius` around the subject's position.
-  void Add(std::string name, engine::GameObject* subject, float radius);
+  // Queues a picture named `name` of the model `pose` makes (in a build scope; kept until it is
+  // photographed, then destroyed), framed by a sphere of `radius` around the model's position.
+  void Add(std::string name, std::function<engine::GameObject*()> pose, float radius);
   // The pictures, once the bake has started (null before the interface's first frame).
   std::shared_ptr<engine::ui::UIAtlas> Atlas() const;
   bool IsBaked() const;
@@ -45,7 +47,7 @@ class UIPortraits : public engine::Component {
  private:
   struct Subject {
     std::string name;
-    engine::Ref<engine::GameObject> object;
+    std::function<engine::GameObject*()> pose;
     float radius;
   };
   std::vector<Subject> subjects_;

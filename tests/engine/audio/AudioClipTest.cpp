@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #endif
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
 using engine::AudioClip;
@@ -232,6 +234,31 @@ TEST_F(AudioClipTest, ReadsOggVorbis) {
   int loud = 0;
   for (int16_t s : clip->Samples()) loud += std::abs(s) > 8000;
   EXPECT_GT(loud, 1000);  // the tone survived the round trip
+}
+
+// Silent (the tests' dummy driver), a clip waits to decode until its samples are asked for; with a
+// device that may play, it decodes at once. Both read the same length and samples, the length
+// before any decode too.
+TEST_F(AudioClipTest, OggVorbisDecodedLateReadsLikeOneDecodedAtOnce) {
+  const std::string path = (dir / "tone.ogg").string();
+  WriteOgg(path, 44100, 30001);
+  ASSERT_TRUE(engine::AudioDevice::IsSilent());
+  auto late = AudioClip::Load(path);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->Frames(), 30001);
+  EXPECT_NEAR(late->Length(), 30001.0f / 44100.0f, 1e-6f);
+
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  unsetenv("SDL_AUDIODRIVER");
+  engine::AudioDevice::SetSilent(false);
+  const bool silent = engine::AudioDevice::IsSilent();
+  auto atOnce = AudioClip::Load(path);
+  if (!driver.empty()) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  ASSERT_FALSE(silent);
+  ASSERT_NE(atOnce, nullptr);
+  EXPECT_EQ(atOnce->Frames(), 30001);
+  EXPECT_EQ(late->Samples(), atOnce->Samples());
+  EXPECT_EQ(late->Samples().size(), 30001u);
 }
 #endif
 

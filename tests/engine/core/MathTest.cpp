@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Math.h"
 
 using namespace engine;
@@ -36,6 +38,23 @@ TEST(Math, EulerAppliesRollThenPitchThenYaw) {
       math::AngleAxis(40, {0, 1, 0}) * math::AngleAxis(20, {1, 0, 0}) * math::AngleAxis(10, {0, 0, 1});
   const Vec3 v(0.3f, -0.2f, 0.9f);
   ExpectNear(math::Euler(20, 40, 10) * v, composed * v);
+}
+
+// Euler keeps its last few answers: a question asked again, or among more questions than it keeps,
+// gets exactly what composing the three turns gives.
+TEST(Math, EulerAnswersExactlyWhetherAskedBeforeOrNot) {
+  auto direct = [](Vec3 d) {
+    return glm::angleAxis(d.y * math::Deg2Rad, Vec3(0, 1, 0)) * glm::angleAxis(d.x * math::Deg2Rad, Vec3(1, 0, 0)) *
+           glm::angleAxis(d.z * math::Deg2Rad, Vec3(0, 0, 1));
+  };
+  const Vec3 questions[] = {{0, 2, 0},          {0, -0.0f, 0}, {0, 0, 0},   {0, 2, 0},     {30, 45, 60},
+                            {0, 0.6666667f, 0}, {1, 2, 3},     {0, 2, 0},   {-0.0f, 0, 0}, {0, 0, 0},
+                            {30, 45, 60},       {90, 0, 0},    {0, 0, 180}, {1, 2, 3},     {0, 0.6666667f, 0}};
+  for (int round = 0; round < 3; ++round)
+    for (const Vec3& d : questions) {
+      const Quat got = math::Euler(d), want = direct(d);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << d.x << " " << d.y << " " << d.z;
+    }
 }
 
 TEST(Math, EulerAnglesRoundTrip) {

@@ -1,7 +1,10 @@
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "PhysicsTest.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -233,6 +236,77 @@ TEST_F(PhysicsTest, CapsuleAxisAndScaleShapeTheCollider) {
   scaled->transform().SetLocalScale(Vec3(2, 4, 2));
   ASSERT_TRUE(Physics::Raycast(Vec3(10, 10, 0), Vec3(0, -1, 0), hit));
   EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
+}
+
+// Static colliders tell the world when their transform moves; every way of moving one reaches
+// the world before the next query or step, however often the pose was read in between.
+TEST_F(PhysicsTest, StaticCollidersAreFoundWhereverTheirTransformWentAndHowever) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& root, GameObject& middle, GameObject& box)> move;
+  };
+  const Vec3 far(0, 0, 3000);                  // for a parent
+  const Vec3 there = far + Vec3(0, -0.5f, 0);  // for the box itself
+  const std::vector<Case> cases = {
+      {"itself", [&](GameObject&, GameObject&, GameObject& box) { box.transform().SetPosition(there); }},
+      {"by its grandparent", [&](GameObject& root, GameObject&, GameObject&) { root.transform().SetPosition(far); }},
+      {"twice, read in between",
+       [&](GameObject& root, GameObject& middle, GameObject& box) {
+         middle.transform().SetLocalPosition(Vec3(0, 0, 10));
+         (void)box.transform().Position();
+         root.transform().SetPosition(far - Vec3(0, 0, 10));
+       }},
+      {"away and back, then by its parent",
+       [&](GameObject&, GameObject& middle, GameObject& box) {
+         box.transform().SetLocalPosition(Vec3(50, 0, 0));
+         (void)box.transform().LocalToWorldMatrix();
+         box.transform().SetLocalPosition(Vec3(0, -0.5f, 0));
+         middle.transform().SetPosition(far);
+       }},
+      {"re-parented keeping its local pose",
+       [&](GameObject&, GameObject&, GameObject& box) {
+         GameObject* other = GameObject::Create("Other");
+         other->transform().SetPosition(far);
+         box.transform().SetParent(&other->transform(), false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GameObject* root = GameObject::Create("Root");
+    GameObject* middle = GameObject::Create("Middle", root);
+    GameObject* box = Box("Piece", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    box->transform().SetParent(&middle->transform(), false);
+    Steps(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    c.move(*root, *middle, *box);
+    // Seen by a query at once, and after steps in which nothing moves.
+    EXPECT_TRUE(Physics::Raycast(Vec3(0, 5, 3000), Vec3(0, -1, 0), hit));
+    EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    Steps(3);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 3000), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Piece");
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(PhysicsTest, AStaticMovedWhileTimeStandsStillIsSyncedOnceTimeRuns) {
+  GameObject* box = Box("Piece", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+  Steps(1);
+  Time::SetTimeScale(0.0f);
+  // Moved and read back every frame, with no step between.
+  for (int i = 1; i <= 200; ++i) {
+    box->transform().SetPosition(Vec3(0, -0.5f, static_cast<float>(i)));
+    (void)box->transform().LocalToWorldMatrix();
+    FrameOf(0.02f);
+  }
+  Time::SetTimeScale(1.0f);
+  Steps(1);
+  Rigidbody* ball = Ball("Ball", Vec3(0, 2, 200));
+  Steps(60);
+  EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.03f);
 }
 
 }  // namespace

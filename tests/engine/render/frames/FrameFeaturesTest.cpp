@@ -190,6 +190,101 @@ TEST_F(FrameFeaturesTest, StaticBatchDrawsTheSameFrameWithFewerCalls) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(FrameFeaturesTest, AStaticBatchLeavesOutThePartsTheCameraCannotSee) {
+  // A row of boxes far wider than the view: the batch draws the ones in view, as the boxes did
+  // on their own, and the same frame.
+  GameObject* root = GameObject::Create("Row");
+  auto red = Flat(Color(1, 0, 0));
+  auto box = MeshBuilder::Box(Vec3(0.8f));
+  for (int i = 0; i < 41; ++i) testgl::AddShape(box, Vec3(static_cast<float>(i - 20), 0, 0), red, 0, root);
+  Render();
+  const std::vector<uint8_t> before = pixels_;
+  const int trianglesBefore = renderer_->LastFrameStats().triangles;
+  EXPECT_LT(trianglesBefore, 41 * 12) << "the boxes out of view were culled";
+  ASSERT_EQ(StaticBatching::Combine(root), 1);
+  Render();
+  EXPECT_EQ(renderer_->LastFrameStats().triangles, trianglesBefore);
+  EXPECT_EQ(renderer_->LastFrameStats().drawCalls, 1) << "the parts in view are one run";
+  int differing = 0;
+  for (size_t i = 0; i < before.size(); ++i) differing += std::abs(before[i] - pixels_[i]) > 2;
+  EXPECT_EQ(differing, 0);
+  // Turned to look along the row's end, the batch draws only what is now in view.
+  camera_->transform().SetPosition(Vec3(-30, 0, -10));
+  Render();
+  EXPECT_LT(renderer_->LastFrameStats().triangles, trianglesBefore);
+}
+
+TEST_F(FrameFeaturesTest, TheSkyFillsWhatOpaqueThingsLeaveAndTransparentOnesDrawOverIt) {
+  camera_->clearFlags = CameraClearFlags::Skybox;
+  auto sky = Material::Create("Skybox/Gradient");
+  sky->SetColor("_TopColor", Color(0, 1, 0));
+  sky->SetColor("_HorizonColor", Color(0, 1, 0));
+  RenderSettings::skybox = sky;
+  testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(-1, 0, 0), Flat(Color(1, 0, 0)));
+  auto glass = Material::Create("Unlit/Transparent");
+  glass->SetColor("_Color", Color(0, 0, 1, 0.5f));
+  // Made first and nearer, drawn last: transparent things go over the sky and the box.
+  testgl::AddShape(MeshBuilder::Quad(4, 1), Vec3(0, 0, -2), glass);
+  Render();
+  EXPECT_TRUE(Near(At(Vec3(-1, 0.8f, -1)), Color(1, 0, 0))) << "the box, not the sky";
+  EXPECT_TRUE(Near(At(Vec3(1.5f, 0.8f, 0)), Color(0, 1, 0))) << "the sky beside it";
+  EXPECT_TRUE(Near(At(Vec3(-1, 0, -2)), Color(0.5f, 0, 0.5f), 0.06f)) << "the pane over the box";
+  EXPECT_TRUE(Near(At(Vec3(1.5f, 0, -2)), Color(0, 0.5f, 0.5f), 0.06f)) << "the pane over the sky";
+}
+
+TEST_F(FrameFeaturesTest, TheWindowGetsTheFrameExactly) {
+  camera_->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
+  testgl::AddShape(MeshBuilder::Icosphere(2, 2, Color::Hex(0xFFC93C)), Vec3(0), Flat(Color(1, 0.5f, 0.25f)));
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(samples);
+    renderer_->SetAntialiasing(samples);
+    Render();
+    // The window's back buffer, before any swap, against the frame kept for read-back.
+    std::vector<uint8_t> window(pixels_.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    int differing = 0;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+      for (size_t x = 0; x < row; x += 4)
+        for (size_t c = 0; c < 3; ++c)
+          differing += window[static_cast<size_t>(height_ - 1 - y) * row + x + c] !=
+                       pixels_[static_cast<size_t>(y) * row + x + c];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_F(FrameFeaturesTest, ALargeMeshDrawsOnlyThePiecesInView) {
+  // 8192 triangles in rows along z, half of them behind the camera: those pieces are left out.
+  testgl::AddShape(MeshBuilder::Plane(6, 400, 64, 64), Vec3(0, -1, 0), Flat(Color(0, 1, 0)));
+  Render();
+  const int drawn = renderer_->LastFrameStats().triangles;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 8192 * 3 / 4);
+  EXPECT_TRUE(Near(At(Vec3(0, -1, 0)), Color(0, 1, 0))) << "the part in view is drawn";
+  // From far back it is all in view: every piece is drawn.
+  camera_->transform().SetPosition(Vec3(0, 0, -400));
+  Render();
+  EXPECT_EQ(renderer_->LastFrameStats().triangles, 8192);
+}
+
+TEST_F(FrameFeaturesTest, AnUnreadableMeshKeepsDrawingAfterItsVerticesGo) {
+  auto mesh = MeshBuilder::Icosphere(2, 2, Color::Hex(0xFFC93C));
+  const size_t indices = mesh->indices.size();
+  const Bounds bounds = mesh->bounds;
+  mesh->readable = false;
+  auto* r = testgl::AddShape(mesh, Vec3(0), Flat(Color(1, 0, 0)));
+  Render();
+  const std::vector<uint8_t> first = pixels_;
+  EXPECT_TRUE(mesh->positions.empty() && mesh->normals.empty() && mesh->colors.empty()) << "the GPU has them";
+  EXPECT_EQ(mesh->indices.size(), indices);
+  EXPECT_EQ(mesh->bounds.extents, bounds.extents);
+  Render();
+  EXPECT_TRUE(pixels_ == first) << "drawn the same from its GPU copy";
+  EXPECT_TRUE(Near(At(r->transform().Position()), Color(1, 0, 0)));
+}
+
 TEST_F(FrameFeaturesTest, ScreenshotIsAPngOfTheFrame) {
   testgl::AddShape(MeshBuilder::Box(Vec3(2)), Vec3(0), Flat(Color(0, 1, 0)));
   Render();

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
+#include <unistd.h>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SdfFont.h"
 
@@ -35,6 +39,71 @@ TEST(FontTest, DefaultFontBakesTheInterfaceGlyphs) {
   }
   // A code point that was not baked draws as the fallback.
   EXPECT_EQ(font->GetGlyph(0x4E2D).advance, font->GetGlyph('?').advance);
+}
+
+// The font the game starts with (read from the build's baked atlas) is the one baking it at start
+// gives, glyph for glyph and pixel for pixel.
+void ExpectSameFont(const SdfFont& a, const SdfFont& b) {
+  EXPECT_EQ(a.Path(), b.Path());
+  EXPECT_EQ(a.BaseSize(), b.BaseSize());
+  EXPECT_EQ(a.Spread(), b.Spread());
+  EXPECT_EQ(a.Ascent(32), b.Ascent(32));
+  EXPECT_EQ(a.Descent(32), b.Descent(32));
+  EXPECT_EQ(a.LineHeight(32), b.LineHeight(32));
+  for (uint32_t cp = 0; cp < 0x2800; ++cp) {
+    ASSERT_EQ(a.HasGlyph(cp), b.HasGlyph(cp)) << cp;
+    const auto &ga = a.GetGlyph(cp), &gb = b.GetGlyph(cp);
+    ASSERT_EQ(ga.codepoint, gb.codepoint) << cp;
+    ASSERT_EQ(ga.advance, gb.advance) << cp;
+    ASSERT_EQ(ga.offset, gb.offset) << cp;
+    ASSERT_EQ(ga.size, gb.size) << cp;
+    ASSERT_EQ(ga.uv, gb.uv) << cp;
+  }
+  for (auto [l, r] : {std::pair<uint32_t, uint32_t>{'A', 'V'}, {'T', 'o'}, {'L', 'T'}, {'1', '1'}})
+    EXPECT_EQ(a.Kerning(l, r, 40), b.Kerning(l, r, 40)) << char(l) << char(r);
+  ASSERT_EQ(a.Atlas()->Width(), b.Atlas()->Width());
+  ASSERT_EQ(a.Atlas()->Height(), b.Atlas()->Height());
+  EXPECT_TRUE(a.Atlas()->Pixels() == b.Atlas()->Pixels());
+  EXPECT_EQ(a.Atlas()->filter, b.Atlas()->filter);
+  EXPECT_EQ(a.Atlas()->wrap, b.Atlas()->wrap);
+}
+
+TEST(FontTest, TheBakedInterfaceFontIsTheOneBakingAtStartGives) {
+  auto baked = SdfFont::Default();
+  ASSERT_NE(baked, nullptr);
+  const auto& paths = SdfFont::DefaultPaths();
+  const std::string fallback = baked->Path() == paths.back() ? std::string() : paths.back();
+  std::string error;
+  auto fresh = SdfFont::Load(baked->Path(), 48, &error, fallback);
+  ASSERT_NE(fresh, nullptr) << error;
+  ExpectSameFont(*baked, *fresh);
+}
+
+TEST(FontTest, WithoutABakedAtlasTheFontIsBakedOnceAndKeptInTheCache) {
+  const auto root = std::filesystem::temp_directory_path() / ("longshot-font-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "empty");
+  setenv("LONGSHOT_BAKED_DIR", (root / "empty").c_str(), 1);
+  setenv("LONGSHOT_CACHE_DIR", (root / "cache").c_str(), 1);
+  std::shared_ptr<SdfFont> first, second;
+  {
+    LogCapture log;
+    first = SdfFont::LoadDefault();
+    EXPECT_TRUE(log.Contains("baked at start")) << "nothing baked to read";
+  }
+  {
+    LogCapture log;
+    second = SdfFont::LoadDefault();
+    EXPECT_FALSE(log.Contains("baked at start")) << "the cached atlas is read";
+  }
+  unsetenv("LONGSHOT_BAKED_DIR");
+  unsetenv("LONGSHOT_CACHE_DIR");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "cache"), std::filesystem::directory_iterator{}),
+            1);
+  ExpectSameFont(*first, *second);
+  std::filesystem::remove_all(root);
 }
 
 TEST(FontTest, LoadFailuresNameTheFile) {

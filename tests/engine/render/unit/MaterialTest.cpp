@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include <cmath>
 
@@ -118,6 +124,54 @@ TEST(TextureTest, LoadReportsTheFile) {
   std::string error;
   EXPECT_EQ(Texture::Load("/no/such/picture.png", &error), nullptr);
   EXPECT_NE(error.find("/no/such/picture.png"), std::string::npos);
+}
+
+// A large image is decoded once and its pixels kept; an edited file is decoded afresh.
+TEST(TextureTest, ALargeImageIsDecodedOnceUntilTheFileChanges) {
+  const auto root = std::filesystem::temp_directory_path() / ("longshot-image-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "baked");
+  setenv("LONGSHOT_BAKED_DIR", (root / "baked").c_str(), 1);
+  setenv("LONGSHOT_CACHE_DIR", (root / "cache").c_str(), 1);
+  const std::string png = (root / "picture.png").string();
+  auto write = [&](uint8_t shade) -> std::vector<uint8_t> {
+    std::vector<uint8_t> rgba(256 * 300 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i / 4 + shade) % 251);
+    EXPECT_TRUE(stbi_write_png(png.c_str(), 256, 300, 4, rgba.data(), 256 * 4));
+    return rgba;
+  };
+  const auto first = write(0);
+  auto decoded = Texture::Load(png);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->Pixels(), first);
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(root / "cache"), std::filesystem::directory_iterator{}),
+            1);
+  // Read back from the kept pixels: the same image.
+  auto kept = Texture::Load(png);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Width(), 256);
+  EXPECT_EQ(kept->Height(), 300);
+  EXPECT_EQ(kept->Pixels(), first);
+  // Edited (new size or time): decoded again.
+  std::filesystem::last_write_time(png, std::filesystem::last_write_time(png) + std::chrono::seconds(3));
+  const auto second = write(7);
+  std::filesystem::last_write_time(png, std::filesystem::last_write_time(png) + std::chrono::seconds(6));
+  auto again = Texture::Load(png);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Pixels(), second);
+  // The build's bake step writes what Load then reads from the bake folder.
+  std::string error;
+  EXPECT_TRUE(Texture::BakeImage(png, root / "baked", &error)) << error;
+  std::filesystem::remove_all(root / "cache");
+  auto baked = Texture::Load(png);
+  ASSERT_NE(baked, nullptr);
+  EXPECT_EQ(baked->Pixels(), second);
+  EXPECT_FALSE(std::filesystem::exists(root / "cache")) << "nothing decoded, nothing written";
+  EXPECT_FALSE(Texture::BakeImage((root / "none.png").string(), root / "baked", &error));
+  EXPECT_NE(error.find("none.png"), std::string::npos);
+  unsetenv("LONGSHOT_BAKED_DIR");
+  unsetenv("LONGSHOT_CACHE_DIR");
+  std::filesystem::remove_all(root);
 }
 
 TEST(TextureTest, PixelsRoundTrip) {

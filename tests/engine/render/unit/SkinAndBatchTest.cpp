@@ -133,4 +133,27 @@ TEST_F(BatchTest, CombinesByMaterialAndLayerAndSkipsHiddenParts) {
   EXPECT_EQ(StaticBatching::Combine(street), 0) << "already batched";
 }
 
+TEST_F(BatchTest, APartsOwnMeshGoesOnceBatchedAndASharedOneStays) {
+  GameObject* street = GameObject::Create("Street");
+  auto material = Material::Create("Lit/VertexColor");
+  auto shared = MeshBuilder::Box(Vec3(1));
+  auto* own = GameObject::Create("Own", street)->AddComponent<MeshRenderer>();
+  own->SetMesh(MeshBuilder::Box(Vec3(2)));
+  own->SetSharedMaterial(material);
+  own->transform().SetLocalPosition(Vec3(5, 0, 0));
+  auto* common = GameObject::Create("Common", street)->AddComponent<MeshRenderer>();
+  common->SetMesh(shared);
+  common->SetSharedMaterial(material);
+  const Bounds before = own->WorldBounds();
+  ASSERT_EQ(StaticBatching::Combine(street), 1);
+  EXPECT_EQ(own->GetMesh(), nullptr) << "drawn by the batch, held by no one else";
+  EXPECT_EQ(own->WorldBounds().center, before.center);
+  EXPECT_EQ(own->WorldBounds().extents, before.extents);
+  EXPECT_EQ(common->GetMesh(), shared) << "still held elsewhere";
+  auto* batch = street->GetComponentInChildren<StaticBatchRenderer>();
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->GetMesh()->TriangleCount(), 24);
+  EXPECT_FALSE(batch->GetMesh()->readable) << "a batch is only drawn";
+}
+
 }  // namespace

@@ -116,9 +116,11 @@ class LostProgressRunTest : public ::testing::Test {
 // after it (saved, not yet written), and neither its record nor its balls lag behind the events.
 TEST_F(LostProgressRunTest, AKillAtAnyMomentLosesNothingAlreadyShown) {
   // The run as it goes uninterrupted: the same seed, script and clock reach the same events.
-  const auto started = std::chrono::steady_clock::now();
   // Profiles past the first-run tutorial, whose steps would hold the script's taps.
   WritePastTutorialProfile(dir / "whole");
+  // Only the run is timed, as the kill moments count from each run's start (a run lasts a
+  // fraction of a second, less than writing its profile may take).
+  const auto started = std::chrono::steady_clock::now();
   GameRun whole = RunGame(Args(dir / "whole", dir / "whole.jsonl", "kicks.txt"), dir);
   const auto length = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(whole.exitCode, 0) << whole.err;
