@@ -33,6 +33,11 @@ set(ENV{PKG_CONFIG_LIBDIR} "${LONGSHOT_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
+# C++20 library headers that Debian's emscripten (libc++ 13) lacks (cmake/web/compat), for every
+# target; its clang 14 warns that it takes the coroutine library from std::experimental.
+include_directories(BEFORE SYSTEM "${LONGSHOT_SOURCE_ROOT}/cmake/web/compat")
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+
 # Emscripten's sysroot has CMake files of its own for SDL2 that select its download-only port:
 # the packages are looked up in the prefix alone.
 foreach(package SDL2 SDL2_mixer Ogg Vorbis)
@@ -51,8 +56,10 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet-float64)
 set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS
              "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${LONGSHOT_SOURCE_ROOT}/cmake/web/sdl2-js-helpers.txt")
 
+# SDL2_mixer's own targets name libvorbisfile alone; libvorbis and libogg come after it.
+find_package(Vorbis CONFIG REQUIRED NO_DEFAULT_PATH)
 add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED)
-target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE SDL2_mixer::SDL2_mixer-static)
+target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE SDL2_mixer::SDL2_mixer-static Vorbis::vorbisfile)
 
 # WebGL 2 is OpenGL ES 3.0 and emscripten links its functions directly: no loader. The epoxy
 # target gives a header with the GLES 3 declarations and the one epoxy query the code makes.
@@ -71,6 +78,11 @@ endforeach()
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
 
+# The content library is linked whole (content/CMakeLists.txt), which CMake's Emscripten platform
+# does not know how to ask wasm-ld for.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # The project's own wrappers, as in cmake/Dependencies.cmake.
 add_library(longshot_bullet INTERFACE)
 target_link_libraries(longshot_bullet INTERFACE PkgConfig::BULLET)
@@ -78,6 +90,9 @@ target_compile_definitions(longshot_bullet INTERFACE BT_USE_DOUBLE_PRECISION)
 
 add_library(longshot_stb INTERFACE)
 target_include_directories(longshot_stb SYSTEM INTERFACE "${web_include}/stb")
+# The desktop links Debian's libstb for the implementations; here they are compiled once.
+add_library(stb STATIC "${LONGSHOT_SOURCE_ROOT}/cmake/web/stb.c")
+target_link_libraries(stb PRIVATE longshot_stb)
 
 add_library(longshot_tweeny INTERFACE)
 target_include_directories(longshot_tweeny SYSTEM INTERFACE "${web_include}/tweeny")

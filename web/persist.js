@@ -9,6 +9,21 @@ Module.preRun.push(function () {
   var writing = false;
   var pending = false;
 
+  // IDBFS lists the folder's files first and reads them only once the stored list has come
+  // back from IndexedDB; a file the program removed meanwhile (SQLite's write-ahead log when the
+  // profile closes, a file replaced by a rename) failed the whole write with "FS error". Here the
+  // stored list is read first, and the folder is listed and read in the same turn, which the
+  // program cannot come between.
+  IDBFS.syncfs = function (mountPoint, populate, callback) {
+    IDBFS.getRemoteSet(mountPoint, function (error, remote) {
+      if (error) return callback(error);
+      IDBFS.getLocalSet(mountPoint, function (error, local) {
+        if (error) return callback(error);
+        IDBFS.reconcile(populate ? remote : local, populate ? local : remote, callback);
+      });
+    });
+  };
+
   function write() {
     writing = true;
     pending = false;

@@ -80,8 +80,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   // Anything older than 3.0 cannot run the engine's GLSL ES 3.00 shaders.
   if (epoxy_gl_version() < 30) return fail("the OpenGL ES context is older than 3.0");
   w->vsync_ = options.vsync;
+#ifndef __EMSCRIPTEN__
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
     Log::Warn(std::string("vsync is not available: ") + SDL_GetError());
+#endif  // in the browser the page paces the frames (engine/platform/MainLoop.h)
   const glm::ivec2 size = w->DrawableSize();
   Screen::SetSize(size.x, size.y);
   Log::Info("window " + std::to_string(options.width) + "x" + std::to_string(options.height) + ", drawable " +

@@ -155,6 +155,11 @@ Event<const std::string&>& SaveFailedEvent() {
   return event;
 }
 
+Event<>& SavedEvent() {
+  static Event<> event;
+  return event;
+}
+
 void CloseDatabase(Store& s = S()) {
   std::erase(OpenStores(), &s);
   sqlite3_finalize(s.upsert);
@@ -640,6 +645,7 @@ bool PlayerPrefs::Save() {
   s.dirty.clear();
   s.clearAll = false;
   s.dirtySince.reset();
+  SavedEvent().Invoke();
   return true;
 }
 
@@ -726,6 +732,10 @@ std::filesystem::path PlayerPrefs::KeepCopy(std::string_view reason) {
 
 Event<const std::string&>& PlayerPrefs::SaveFailed() {
   return SaveFailedEvent();
+}
+
+Event<>& PlayerPrefs::Saved() {
+  return SavedEvent();
 }
 
 bool PlayerPrefs::IsOpen() {

@@ -58,6 +58,9 @@ class PlayerPrefs {
   // Raised when saving stops working, with the reason in a player's words ("the disk is full");
   // once until a save succeeds again, and when Open can use no file. The log has SQLite's message.
   static Event<const std::string&>& SaveFailed();
+  // Raised after every save that wrote to the file (not when nothing had changed): the moment a
+  // platform that keeps the file elsewhere as well (the browser build's IndexedDB) copies it.
+  static Event<>& Saved();
 
   // Opens (or creates) the profile file and loads it. Values set in memory before the call are
   // kept on top of the file's values and written by the next save; keys deleted before it (and a

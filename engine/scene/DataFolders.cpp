@@ -38,9 +38,15 @@ bool IsInside(const std::filesystem::path& inner, const std::filesystem::path& o
 }  // namespace
 
 std::filesystem::path DataFolders::ProgramDir() {
+#ifdef __EMSCRIPTEN__
+  // The browser build's data file holds an installed tree (share/longshot under /usr): the
+  // program stands where it would be installed.
+  return "/usr/bin";
+#else
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : exe.parent_path();
+#endif
 }
 
 std::vector<DataFolder> DataFolders::Defaults(const std::filesystem::path& programDir, const char* assetsVariable) {

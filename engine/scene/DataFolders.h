@@ -38,7 +38,8 @@ class DataFolders {
   static std::optional<std::filesystem::path> FindIn(const DataFolder& folder, std::string_view relative);
   // The folders, one a line, indented, each with its origin: what a "not found" message names.
   static std::string Describe();
-  // The folder of the running program; empty when the system does not say.
+  // The folder of the running program; empty when the system does not say. In the browser build,
+  // /usr/bin: its data file lays the game's data out under /usr/share/longshot.
   static std::filesystem::path ProgramDir();
 };
 

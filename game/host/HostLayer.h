@@ -15,7 +15,7 @@ struct OverlayContext;
 // connected to, so they reach the game on the next frame.
 class HostLayer : public engine::HostEndpoint {
  public:
-  // The name chosen on the command line ("none", "desktop").
+  // The name chosen on the command line ("none", "desktop"; the browser build's "web").
   virtual std::string_view Name() const = 0;
   // False for the stand-in meaning "no host": the bridge then skips every call and takes defaults.
   virtual bool Present() const { return true; }
@@ -28,7 +28,7 @@ class HostLayer : public engine::HostEndpoint {
   virtual float ReservedBottom() const { return 0.0f; }
 };
 
-// The host named on the command line (--host): "none" or "desktop". A headless run's desktop host
-// draws nothing and opens nothing on the desktop. Null, with a log line naming the accepted names,
-// for anything else.
+// The host named on the command line (--host): "none" or "desktop", or the browser build's "web".
+// A headless run's desktop host draws nothing and opens nothing on the desktop. Null, with a log
+// line naming the accepted names, for anything else.
 std::unique_ptr<HostLayer> MakeHost(std::string_view name, bool headless = false);

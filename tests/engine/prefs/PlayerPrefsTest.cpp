@@ -428,6 +428,47 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsTheChangesForTheNextOne) {
   PlayerPrefs::SaveFailed().Remove(listener);
 }
 
+// Saved is told of every save that wrote something, and of nothing else: it is when the browser
+// build copies the file to its storage, so a commit it missed would be lost on a reload.
+TEST_F(PlayerPrefsTest, SavedIsRaisedForEveryWriteAndOnlyThen) {
+  int saved = 0;
+  const int listener = PlayerPrefs::Saved().Add([&] { ++saved; });
+  PlayerPrefs::SetInt("before", 1);
+  EXPECT_FALSE(PlayerPrefs::Save()) << "no file yet";
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  EXPECT_EQ(saved, 0) << "opening writes nothing of its own";
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(saved, 1) << "the value set before the file was open";
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(saved, 1) << "nothing had changed";
+  PlayerPrefs::SetInt("a", 2);
+  PlayerPrefs::DeleteKey("before");
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(saved, 2) << "one transaction, one write";
+  PlayerPrefs::DeleteAll();
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(saved, 3);
+
+  // A failed save is no write; the one that succeeds after it is.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::LogCapture log;
+  PlayerPrefs::SetInt("a", 3);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(saved, 3);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(saved, 4);
+
+  // The frame loop's save is a save like any other.
+  PlayerPrefs::SetInt("a", 4);
+  EXPECT_TRUE(PlayerPrefs::SaveIfDue());
+  EXPECT_EQ(saved, 5);
+  PlayerPrefs::Saved().Remove(listener);
+}
+
 // A file that cannot be opened for another reason (here a folder in its place) is left alone.
 TEST_F(PlayerPrefsTest, UnopenableFileIsLeftAloneAndTheStoreStaysInMemory) {
   fs::create_directories(file);

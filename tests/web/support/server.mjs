@@ -15,11 +15,18 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves root on 127.0.0.1 at a free port; resolves to { url, close }.
-export async function serve(root) {
-  const base = normalize(root + sep);
+// Serves root on 127.0.0.1 at a free port, and each folder of `mounts` ({ '/prefix/': folder })
+// under its prefix; resolves to { url, close }.
+export async function serve(root, mounts = {}) {
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    let base = normalize(root + sep);
+    for (const [prefix, folder] of Object.entries(mounts)) {
+      if (path.startsWith(prefix)) {
+        base = normalize(folder + sep);
+        path = path.slice(prefix.length - 1);
+      }
+    }
     const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(base)) {
       response.writeHead(403).end();
