@@ -1,13 +1,18 @@
 #include "engine/audio/Mixer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL_mixer.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace engine {
 namespace {
 
-bool tried = false;
 bool loaded = false;
 Mixer mixer;
+#ifndef __EMSCRIPTEN__
+bool tried = false;
 const char* failure = nullptr;
 
 template <class F>
@@ -15,9 +20,22 @@ bool Bind(void* library, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(library, name));
   return out != nullptr;
 }
+#endif
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build links SDL2_mixer into the module: there is no library to load.
+const Mixer* Mixer::Load(const char**) {
+  if (!loaded) {
+    mixer = Mixer{&Mix_OpenAudio,   &Mix_CloseAudio,    &Mix_QuerySpec, &Mix_AllocateChannels, &Mix_PlayChannelTimed,
+                  &Mix_HaltChannel, &Mix_ExpireChannel, &Mix_Pause,     &Mix_Resume,           &Mix_Playing,
+                  &Mix_Volume,      &Mix_QuickLoad_RAW, &Mix_FreeChunk};
+    loaded = true;
+  }
+  return &mixer;
+}
+#else
 const Mixer* Mixer::Load(const char** error) {
   if (!tried) {
     tried = true;
@@ -47,6 +65,7 @@ const Mixer* Mixer::Load(const char** error) {
   if (!loaded && error) *error = failure;
   return loaded ? &mixer : nullptr;
 }
+#endif
 
 const Mixer* Mixer::Loaded() {
   return loaded ? &mixer : nullptr;
