@@ -31,6 +31,7 @@
 #include "game/screens/UI_Setting.h"
 #include "game/shared/UIController.h"
 #include "tests/engine/render/frames/GlTestWindow.h"
+#include "tests/game/screens/GameScreens.h"
 
 using namespace engine;
 
@@ -56,12 +57,7 @@ class ScreensRender : public ::testing::TestWithParam<glm::ivec2> {
     Window* w = window_.get();
     renderer_ = runtime_->AddSystem(std::make_unique<Renderer>([w] { return w->DrawableSize(); }));
     ui::UIRenderer::Install(*renderer_);  // as the game's set-up does
-    BuildScope scope;
-    auto* object = GameObject::Create("GameController");
-    object->AddComponent<MissionManager>();
-    object->AddComponent<GameController>();
-    GameObject* root = content::BuildInterfaceRoot();
-    manager_ = content::BuildGameInterface(root)->GetComponent<UIManager>();
+    manager_ = screens_test::BuildGameScreens().manager;
   }
   void TearDown() override {
     runtime_.reset();
@@ -126,9 +122,7 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
   ASSERT_TRUE(balls);
   content::BuildLighting();  // the game scene's sun lights the models as they are taken
   // Past the first-run tutorial, which keeps the collection shut.
-  PlayerPrefsManager::SetGuide_Swing(false);
-  PlayerPrefsManager::SetGuide_Click_Reward(false);
-  PlayerPrefsManager::SetGuide_Upgrade(false);
+  screens_test::SkipTutorials();
   Render(10);  // the pictures are baked ten a frame from the first frame on
   ASSERT_TRUE(balls->HasPictures());
   PlayerPrefsManager::SetHasBall(12, true);  // two rows in full colour
@@ -168,9 +162,7 @@ TEST_P(ScreensRender, TheBallCollectionShowsTheBallsPicturesBakedFromTheirModels
 TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
   content::BuildLighting();
   // Past the first-run tutorial, which keeps the mission screen shut.
-  PlayerPrefsManager::SetGuide_Swing(false);
-  PlayerPrefsManager::SetGuide_Click_Reward(false);
-  PlayerPrefsManager::SetGuide_Upgrade(false);
+  screens_test::SkipTutorials();
   PlayerPrefsManager::SetMissionValue(GameDefine::HIT_BALL, 10);
   Render(2);  // the interface's first frame photographs the characters
   manager_->ui_mission->PopupShow(nullptr);
@@ -202,9 +194,7 @@ TEST_P(ScreensRender, TheMissionScreenShowsThePlayersPictureAndTheClaimButton) {
 // locked player's (the clown and his rainbow hair) is greyed under its lock.
 TEST_P(ScreensRender, ALockedPlayersPictureIsGreyed) {
   content::BuildLighting();
-  PlayerPrefsManager::SetGuide_Swing(false);
-  PlayerPrefsManager::SetGuide_Click_Reward(false);
-  PlayerPrefsManager::SetGuide_Upgrade(false);
+  screens_test::SkipTutorials();
   Render(2);  // the interface's first frame photographs the characters
   manager_->ui_character->PopupShow(nullptr);
   Render(40, "characters");

@@ -36,6 +36,7 @@
 #include "game/screens/UI_RewardCup.h"
 #include "game/screens/UI_Setting.h"
 #include "game/shared/UIController.h"
+#include "tests/game/screens/GameScreens.h"
 
 using namespace engine;
 
@@ -63,9 +64,7 @@ class Collection : public RuntimeTest {
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
     // Past the first-run tutorial, which holds the game out of its normal state.
-    PlayerPrefsManager::SetGuide_Swing(false);
-    PlayerPrefsManager::SetGuide_Click_Reward(false);
-    PlayerPrefsManager::SetGuide_Upgrade(false);
+    screens_test::SkipTutorials();
     UIManager::ResetStatics();
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;
@@ -78,13 +77,9 @@ class Collection : public RuntimeTest {
   }
   // Builds the scene on the profile as it stands (a first run stores ball 1 and 300 gold).
   void Build() {
-    {
-      BuildScope scope;
-      auto* object = GameObject::Create("GameController");
-      object->AddComponent<MissionManager>();
-      gc = object->AddComponent<GameController>();
-      manager = content::BuildGameInterface(content::BuildInterfaceRoot())->GetComponent<UIManager>();
-    }
+    const screens_test::GameScreens made = screens_test::BuildGameScreens();
+    gc = made.controller;
+    manager = made.manager;
     fx = fakes::Make<fakes::FakeEffects>("Effects");
     balls = manager->ui_Ball.Get();
     ASSERT_TRUE(balls);

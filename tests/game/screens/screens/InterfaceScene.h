@@ -5,8 +5,8 @@
 // starts a new one on the same file, as the next launch of the game would.
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,7 @@
 #include "game/screens/UI_UpgradeItem.h"
 #include "game/shared/UIController.h"
 #include "tests/game/host/FakeHost.h"
+#include "tests/game/screens/GameScreens.h"
 
 class InterfaceScene : public RuntimeTest {
  protected:
@@ -50,7 +51,8 @@ class InterfaceScene : public RuntimeTest {
 
   void SetUp() override {
     RuntimeTest::SetUp();
-    profileDir_ = std::filesystem::temp_directory_path() / ("interface_scene_" + std::to_string(std::random_device()()));
+    profileDir_ =
+        std::filesystem::temp_directory_path() / ("interface_scene_" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(profileDir_);
     OpenWorld();
     Platform::ResetState();
@@ -69,11 +71,7 @@ class InterfaceScene : public RuntimeTest {
   }
 
   // The three tutorial steps already taught.
-  static void SkipTutorials() {
-    PlayerPrefsManager::SetGuide_Swing(false);
-    PlayerPrefsManager::SetGuide_Click_Reward(false);
-    PlayerPrefsManager::SetGuide_Upgrade(false);
-  }
+  static void SkipTutorials() { screens_test::SkipTutorials(); }
 
   // The scene: host, sound and effects, the controller, the interface; then its first frames.
   void Build() {
@@ -85,14 +83,10 @@ class InterfaceScene : public RuntimeTest {
     Platform::Instance();
     sound = fakes::Make<fakes::FakeGameSound>("Sound");
     effects = fakes::Make<fakes::FakeEffects>("Effects");
-    {
-      engine::BuildScope scope;
-      auto* object = engine::GameObject::Create("GameController");
-      missions = object->AddComponent<MissionManager>();
-      gc = object->AddComponent<GameController>();
-      engine::GameObject* root = content::BuildInterfaceRoot();
-      manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
-    }
+    const screens_test::GameScreens made = screens_test::BuildGameScreens();
+    gc = made.controller;
+    missions = made.missions;
+    manager = made.manager;
     panel = manager->ui_Upgrade.Get();
     Frames(30);  // the open page slides in
   }

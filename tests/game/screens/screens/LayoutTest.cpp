@@ -28,6 +28,7 @@
 #include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
 #include "tests/game/host/FakeHost.h"
+#include "tests/game/screens/GameScreens.h"
 
 using namespace engine;
 
@@ -49,19 +50,10 @@ class Layout : public RuntimeTest, public ::testing::WithParamInterface<Vec2> {
     RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
     // Past the first-run tutorial: its overlay would hold the screens this test looks at.
-    PlayerPrefsManager::SetGuide_Swing(false);
-    PlayerPrefsManager::SetGuide_Click_Reward(false);
-    PlayerPrefsManager::SetGuide_Upgrade(false);
+    screens_test::SkipTutorials();
     runtime->GetInput().SetScreenSize(GetParam());
-    {
-      BuildScope scope;
-      auto* object = GameObject::Create("GameController");
-      object->AddComponent<MissionManager>();
-      object->AddComponent<GameController>();
-      GameObject* rootObject = content::BuildInterfaceRoot();
-      root = rootObject->GetComponent<ui::UIRoot>();
-      manager = content::BuildGameInterface(rootObject)->GetComponent<UIManager>();
-    }
+    manager = screens_test::BuildGameScreens().manager;
+    root = manager->transform().Parent()->gameObject().GetComponent<ui::UIRoot>();  // the manager's parent
     Frames(2);
   }
   // The bounds of every active widget under an object (itself included).

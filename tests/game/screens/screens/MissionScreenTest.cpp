@@ -30,6 +30,7 @@
 #include "game/screens/UIManager.h"
 #include "game/screens/UI_Mission.h"
 #include "game/shared/UIController.h"
+#include "tests/game/screens/GameScreens.h"
 
 using namespace engine;
 using GD = GameDefine;
@@ -55,9 +56,7 @@ class MissionScreen : public RuntimeTest {
     PlayerPrefs::DeleteAll();
     // Past the first-run tutorial, which holds the game out of its normal state, with the
     // tutorial's own mission already claimed to its last tier.
-    PPM::SetGuide_Swing(false);
-    PPM::SetGuide_Click_Reward(false);
-    PPM::SetGuide_Upgrade(false);
+    screens_test::SkipTutorials();
     PPM::SetMissionState(GD::COMPLETE_TUTORIAL, 3);
     DataManager::Clear();
     DataManager::InitData();
@@ -65,14 +64,10 @@ class MissionScreen : public RuntimeTest {
     UIController::InitScreenSizeFlag = false;
     GameController::gameState = GameState::Normal;
     sound = fakes::Make<fakes::FakeGameSound>("SoundManager");
-    {
-      BuildScope scope;
-      auto* object = GameObject::Create("GameController");
-      missions = object->AddComponent<MissionManager>();
-      gc = object->AddComponent<GameController>();
-      GameObject* root = content::BuildInterfaceRoot();
-      manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
-    }
+    const screens_test::GameScreens made = screens_test::BuildGameScreens();
+    gc = made.controller;
+    missions = made.missions;
+    manager = made.manager;
     // Stands in for the interface's own panel, to count what the screen asks of it.
     upgrade = fakes::Make<fakes::FakeUpgradePanel>("UI_Upgrade");
     screen = manager->ui_mission.Get();

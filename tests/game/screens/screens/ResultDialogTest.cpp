@@ -27,6 +27,7 @@
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UI_Misc.h"
 #include "game/shared/UIController.h"
+#include "tests/game/screens/GameScreens.h"
 
 using namespace engine;
 
@@ -44,17 +45,10 @@ class Interface : public RuntimeTest {
     RuntimeTest::SetUp();  // a fresh world: empty profile, the screens' and the game's defaults
     content::RegisterAll();
     // Past the first-run tutorial: its overlay would hold the screens this test looks at.
-    PlayerPrefsManager::SetGuide_Swing(false);
-    PlayerPrefsManager::SetGuide_Click_Reward(false);
-    PlayerPrefsManager::SetGuide_Upgrade(false);
-    {
-      BuildScope scope;
-      auto* object = GameObject::Create("GameController");
-      object->AddComponent<MissionManager>();
-      gc = object->AddComponent<GameController>();
-      GameObject* root = content::BuildInterfaceRoot();
-      manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
-    }
+    screens_test::SkipTutorials();
+    const screens_test::GameScreens made = screens_test::BuildGameScreens();
+    gc = made.controller;
+    manager = made.manager;
     accounts = manager->ui_Accounts.Get();
     Frames(2);
   }

@@ -36,6 +36,7 @@
 #include "game/screens/UI_Arrow.h"
 #include "game/screens/UI_Character.h"
 #include "game/shared/UIController.h"
+#include "tests/game/screens/GameScreens.h"
 
 using namespace engine;
 using GD = GameDefine;
@@ -62,9 +63,7 @@ class Selection : public RuntimeTest {
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
     // Past the first-run tutorial, which holds the game out of its normal state.
-    PPM::SetGuide_Swing(false);
-    PPM::SetGuide_Click_Reward(false);
-    PPM::SetGuide_Upgrade(false);
+    screens_test::SkipTutorials();
     DataManager::Clear();
     DataManager::InitData();
     UIManager::ResetStatics();
@@ -78,16 +77,12 @@ class Selection : public RuntimeTest {
     fakes::Make<fakes::FakeUpgradePanel>("UI_Upgrade");
     {
       BuildScope scope;
-      auto* object = GameObject::Create("GameController");
-      object->AddComponent<MissionManager>();
-      object->AddComponent<GameController>();
+      manager = screens_test::BuildGameScreens().manager;
       camera = content::BuildCameraRig(runtime->Scenes().ActiveScene())->GetComponent<CameraController>();
       GameObject* kicker = content::BuildKicker();
       player = kicker->GetComponent<PlayerController>();
       animation = kicker->GetComponent<Animation>();
       swing = content::BuildSwing()->GetComponent<SwingController>();
-      GameObject* root = content::BuildInterfaceRoot();
-      manager = content::BuildGameInterface(root)->GetComponent<UIManager>();
     }
     characters = manager->ui_character.Get();
     arrows = manager->ui_arrow.Get();
